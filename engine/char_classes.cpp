@@ -49,6 +49,35 @@ WordCase classifyWordCase(const unsigned char* word, int32_t length) {
     return wordCaseOf(word[0], upper, lower);
 }
 
+void restoreCase(unsigned char* out, uint32_t n, WordCase wordCase, const unsigned char* word,
+                 int32_t length) {
+    switch (wordCase) {
+    case WC_LOWER:
+        for (uint32_t j = 0; j < n; ++j)
+            out[j] = lowerChar(out[j]);
+        break;
+    case WC_CAPITAL:
+    case WC_INVERSE: {
+        const bool capital = wordCase == WC_CAPITAL;
+        for (uint32_t j = 0; j < n; ++j)
+            out[j] = (j == 0) == capital ? upperChar(out[j]) : lowerChar(out[j]);
+        break;
+    }
+    case WC_MIXED: {
+        // Each output byte follows the source letter at the proportional place.
+        const uint64_t d = n >= 2 ? n - 1 : 1;
+        for (uint32_t j = 0; j < n; ++j) {
+            unsigned char source = word[static_cast<uint64_t>(j) * static_cast<uint64_t>(length - 1) / d];
+            if (hasClass(source, CC_LOWER))
+                out[j] = lowerChar(out[j]);
+            else if (hasClass(source, CC_UPPER))
+                out[j] = upperChar(out[j]);
+        }
+        break;
+    }
+    }
+}
+
 int comparePatternChars(unsigned char a, unsigned char b) {
     if (a == '^')
         return b == '^' ? 0 : -1;

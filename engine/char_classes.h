@@ -54,6 +54,10 @@ inline WordCase wordCaseOf(unsigned char first, int32_t upper, int32_t lower) {
     return WC_MIXED;
 }
 
+// Gives the n bytes written for a word the case pattern of that source word.
+void restoreCase(unsigned char* out, uint32_t n, WordCase wordCase, const unsigned char* word,
+                 int32_t length);
+
 // The order of key bytes: ^ first, then ordinary bytes by unsigned value, then $, then # last.
 // Returns -1, 0 or 1.
 int comparePatternChars(unsigned char a, unsigned char b);

@@ -14,6 +14,8 @@
 using OutOfMemoryReporter = void (*)();
 void setOutOfMemoryReporter(OutOfMemoryReporter reporter);
 
+class Dictionary;
+
 enum Direction { LatToCyr = 0, CyrToLat = 1 };
 
 struct ConversionTable {
@@ -62,14 +64,6 @@ struct ConversionTable {
     // the caller; false with `result` untouched and nothing left allocated.
     bool convertText(MemoryBlock source, MemoryBlock* result, int direction);
 
-    // The word of source letters at text[i], converted in one pass while it is found, where the index
-    // decides every position by the byte there and the byte after it and no dictionary is in force.
-    // Done moves i past the word; NotHere leaves i and the buffer as they were; Failed when the
-    // buffer cannot grow.
-    enum class FastWord { Done, NotHere, Failed };
-    FastWord convertWordInPassing(Direction direction, const unsigned char* text, size_t& i,
-                                  TextBuffer& buffer);
-
     // For tests that compare the indexed scan with the plain one: drops the indexes until the next sortRules.
     void dropIndexes();
 
@@ -77,6 +71,14 @@ private:
     RuleIndex cyrToLatIndex;
     RuleIndex latToCyrIndex;
     bool indexed = false;
+
+    // The dictionary's choice for a word, re-cased; the dictionary was asked and is in force.
+    bool spellWithDictionary(Dictionary& speller, const unsigned char* word, int32_t length,
+                             WordCase wordCase, TextBuffer& buffer);
+
+    // convertText's scan of a NUL-terminated text through the indexes.
+    template <Direction direction>
+    bool scanTextIndexed(unsigned char* text, TextBuffer& buffer);
 
     // The rule scan of one word; `upperEmitted` tells whether a rule wrote an upper-case letter.
     bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex& index,

@@ -19,3 +19,5 @@ protected:
 
 // With none installed (the default) every Latin word goes through the plain rule scan.
 void installDictionary(Dictionary* dictionary);
+// The installed one; null when there is none.
+Dictionary* installedDictionary();

@@ -21,74 +21,93 @@ bool mayMatchBefore(const PreparedRule& rule, unsigned char next) {
     return k >= rule.keyLength || patternCharMatches(rule.key[k], next);
 }
 
-// Rules found for the byte at the position that test nothing else, or nothing past the byte after it
-// (found for that byte too), are sure to match.
-bool decidedByOneByte(const PreparedRule& rule) {
-    return rule.form == KeyForm::Plain && rule.keyLength == 1 && rule.emittedLength <= 4;
+// Whether a look-behind rule can match after a letter of these consonant and vowel classes.
+bool mayMatchAfter(const PreparedRule& rule, unsigned char before) {
+    if (rule.form != KeyForm::LookBehind)
+        return true;
+    return (before & (rule.key[0] == '#' ? CC_CONSONANT : CC_VOWEL)) != 0;
 }
-bool decidedByTwoBytes(const PreparedRule& rule) {
-    return rule.form == KeyForm::Plain && rule.keyLength <= 2 && rule.emittedLength <= 4;
+
+// Whether the rule, found for the byte at the position, is sure to match when the byte after it (if
+// `next` is known) and the letter before (if `before` is) can match: it then tests nothing else.
+bool decidedBy(const PreparedRule& rule, bool before, bool next) {
+    if (rule.emittedLength > 4)
+        return false;
+    const int32_t known = 1 + (next ? 1 : 0);
+    switch (rule.form) {
+    case KeyForm::Plain: return rule.keyLength <= known;
+    case KeyForm::LookBehind: return before && rule.keyLength <= known + 1;
+    case KeyForm::WordStart: break;
+    }
+    return false;
 }
 
 DirectAction directActionOf(const PreparedRule& rule) {
     DirectAction action{};
     std::memcpy(action.bytes, rule.emitted, static_cast<size_t>(rule.emittedLength));
     action.length = static_cast<int8_t>(rule.emittedLength);
-    action.upper = rule.emitsUpper;
     action.consumed = static_cast<uint8_t>(rule.consumed);
     return action;
 }
 
-PositionAction actionFor(const RuleIndex& index, int b, int next) {
+// The action for byte b after a letter of classes `before` and before byte `next`; -1 for either when the
+// entry serves every value of it.
+PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
     const int32_t first = index.start[b];
     const int32_t candidates = index.start[b + 1] - first;
     PositionAction position{};
     position.action.length = -1;
     if (candidates == 0) {
         // No rule: the letter is copied.
-        position.action = DirectAction{{static_cast<unsigned char>(b), 0, 0, 0},
-                                       1,
-                                       hasClass(static_cast<unsigned char>(b), CC_UPPER),
-                                       1};
+        position.action = DirectAction{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1};
         return position;
     }
+    auto mayMatch = [&](const PreparedRule& rule) {
+        return (next < 0 || mayMatchBefore(rule, static_cast<unsigned char>(next))) &&
+               (before < 0 || mayMatchAfter(rule, static_cast<unsigned char>(before)));
+    };
     int32_t skip = 0;
-    if (next >= 0) {
-        while (skip < candidates &&
-               !mayMatchBefore(index.prepared[index.byByte[first + skip]], static_cast<unsigned char>(next)))
-            ++skip;
-    }
+    while (skip < candidates && !mayMatch(index.prepared[index.byByte[first + skip]]))
+        ++skip;
     position.skip = static_cast<uint16_t>(skip);
     if (skip < candidates) {
         const PreparedRule& rule = index.prepared[index.byByte[first + skip]];
-        if (next >= 0 ? decidedByTwoBytes(rule) : decidedByOneByte(rule))
+        if (decidedBy(rule, before >= 0, next >= 0))
             position.action = directActionOf(rule);
     }
     return position;
 }
 
+bool hasLookBehindCandidate(const RuleIndex& index, int b) {
+    for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c)
+        if (index.prepared[index.byByte[c]].form == KeyForm::LookBehind)
+            return true;
+    return false;
+}
+
 bool buildActions(RuleIndex& index) {
-    int32_t entries = 0; // at most 256 * 256, which the slots hold shifted by 8
+    uint32_t entries = 0; // at most 256 * 1024, which the slots hold shifted by kActionKeyBits
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
-        const bool alone = candidates == 0 || actionFor(index, b, -1).action.length >= 0;
         if (candidates > UINT16_MAX)
             return false; // not worth an index
-        index.actionSlots[b] = static_cast<uint32_t>(entries) << 8 | (alone ? 0 : 0xFF);
-        entries += alone ? 1 : 256;
+        const uint32_t mask = candidates == 0 || actionFor(index, b, -1, -1).action.length >= 0 ? 0
+                              : hasLookBehindCandidate(index, b)                                ? 0x3FF
+                                                                                                : 0xFF;
+        index.actionSlots[b] = entries << kActionKeyBits | mask;
+        entries += mask + 1;
     }
-    index.actions =
-        static_cast<PositionAction*>(heapAlloc(sizeof(PositionAction) * static_cast<size_t>(entries)));
+    index.actions = static_cast<PositionAction*>(heapAlloc(sizeof(PositionAction) * entries));
     if (!index.actions)
         return false;
     for (int b = 0; b < 256; ++b) {
-        PositionAction* first = index.actions + (index.actionSlots[b] >> 8);
-        if ((index.actionSlots[b] & 0xFF) == 0) {
-            *first = actionFor(index, b, -1);
-            continue;
-        }
-        for (int next = 0; next < 256; ++next)
-            first[next] = actionFor(index, b, next);
+        PositionAction* first = index.actions + (index.actionSlots[b] >> kActionKeyBits);
+        const uint32_t mask = index.actionSlots[b] & 0x3FF;
+        if (mask == 0)
+            *first = actionFor(index, b, -1, -1);
+        for (uint32_t key = 0; mask != 0 && key <= mask; ++key)
+            first[key] = actionFor(index, b, mask == 0xFF ? -1 : static_cast<int>(key >> 8),
+                                   static_cast<int>(key & 0xFF));
     }
     return true;
 }
@@ -110,6 +129,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
         PreparedRule& prepared = index.prepared[r];
         prepared =
             keyIsLatin ? prepareRule(rule.latin, rule.cyrillic) : prepareRule(rule.cyrillic, rule.latin);
+        index.emitsUpper |= prepared.usable && prepared.emitsUpper;
         if (prepared.usable && prepared.form == KeyForm::WordStart) {
             index.wordStart[index.wordStartCount++] = r;
             for (int b = 0; b < 256; ++b)

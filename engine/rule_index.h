@@ -4,25 +4,31 @@
 // match, because a rule left out cannot match there.
 #pragma once
 
+#include "engine/char_classes.h"
 #include "engine/conversion_rule.h"
 #include "engine/rule_matching.h"
 
 #include <cstdint>
 
-// What to write where a rule is sure to apply, known from the byte at the position and the byte after.
+// What to write where a rule is sure to apply, known from the byte at the position, the byte after it
+// and the consonant and vowel classes of the letter before it.
 struct DirectAction {
     unsigned char bytes[4]; // the emitted text, zero-padded
     int8_t length;          // -1: no direct action, try the candidates
-    bool upper;             // the text holds an upper-case letter
     uint8_t consumed;       // word bytes covered
 };
 
-// The scan's first step at a position: a direct action where the first rule that can match there tests
-// nothing past the next byte, and otherwise how many candidates cannot match before that next byte.
+// The scan's first step at a position: a direct action where the first rule that can match there is
+// decided by those bytes, and otherwise how many candidates cannot match before that next byte.
+// Eight bytes, so that finding one is a shift.
 struct PositionAction {
     DirectAction action;
     uint16_t skip;
 };
+
+// The index into the actions keeps ten bits for the key: the letter before's classes and the next byte.
+constexpr uint32_t kActionKeyBits = 10;
+constexpr unsigned char kNeighbourClasses = CC_CONSONANT | CC_VOWEL;
 
 struct RuleIndex {
     PreparedRule* prepared = nullptr; // owned: one per rule of the list, in list order
@@ -31,9 +37,12 @@ struct RuleIndex {
     int32_t* wordStart = nullptr;     // owned: the usable word-start rules, in list order
     int32_t wordStartCount = 0;
     bool wordStartsWith[256] = {}; // whether any word-start rule can match a word that begins with the byte
-    // The action for byte b followed by byte n: a byte that decides alone (one candidate first, or
-    // none) has one entry, any other 256, one for each next byte. actionSlots[b] holds where they start,
-    // shifted up by 8, and below that a mask for n: 0 or 0xFF.
+    bool emitsUpper = false;       // whether any rule writes an upper-case letter
+    // The action for byte b, the letter before it and the byte n after it: a byte that decides alone (one
+    // candidate first, or none) has one entry, a byte without look-behind candidates 256, one for each n,
+    // and any other 1024: for the letter before's classes (0 before the word's first letter) times 256
+    // plus n. actionSlots[b] holds where they start, shifted up by kActionKeyBits, and below that the
+    // mask for that key: 0, 0xFF or 0x3FF.
     PositionAction* actions = nullptr; // owned
     uint32_t actionSlots[256] = {};
 };
@@ -42,3 +51,35 @@ struct RuleIndex {
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin);
 
 void freeRuleIndex(RuleIndex& index);
+
+// The first step at a position whose byte is `here`, after a letter of classes `before` (0 at the start)
+// and before `next` (0 past the word's end).
+inline const PositionAction& actionAt(const RuleIndex& index, unsigned char before, unsigned char here,
+                                      unsigned char next) {
+    const uint32_t slot = index.actionSlots[here];
+    const uint32_t key = static_cast<uint32_t>(before & kNeighbourClasses) << 8 | next;
+    return index.actions[(slot >> kActionKeyBits) + (key & slot)];
+}
+
+// The first rule after those the action skips that matches at p; null when none does. The byte
+// word[length] must be NUL.
+inline const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const PositionAction& position,
+                                                  const unsigned char* word, int32_t length, int32_t p) {
+    const unsigned char here = word[p];
+    const int32_t* candidate = index.byByte + index.start[here] + position.skip;
+    for (const int32_t* const last = index.byByte + index.start[here + 1]; candidate < last; ++candidate)
+        if (keyMatchesAfterPosition(index.prepared[*candidate], word, length, p))
+            return &index.prepared[*candidate];
+    return nullptr;
+}
+
+// The first word-start rule that matches the word; null when none does. The byte word[length] must be NUL.
+inline const PreparedRule* matchingWordStart(const RuleIndex& index, const unsigned char* word,
+                                             int32_t length) {
+    if (!index.wordStartsWith[word[0]])
+        return nullptr;
+    for (int32_t i = 0; i < index.wordStartCount; ++i)
+        if (keyMatchesAt(index.prepared[index.wordStart[i]], word, length, 0))
+            return &index.prepared[index.wordStart[i]];
+    return nullptr;
+}

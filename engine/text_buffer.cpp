@@ -57,3 +57,11 @@ bool TextBuffer::finish() {
     data = nullptr;
     return terminated;
 }
+
+OutputSpan putGrowing(TextBuffer& buffer, unsigned char* at, const unsigned char* bytes, int32_t n) {
+    buffer.length = static_cast<uint32_t>(at - buffer.data);
+    for (int32_t i = 0; i < n; ++i)
+        if (!buffer.append(bytes[i]))
+            return {nullptr, nullptr};
+    return spanOf(buffer);
+}

@@ -4,6 +4,7 @@
 #include "platform/memory_block.h"
 
 #include <cstdint>
+#include <cstring>
 
 struct TextBuffer {
     MemoryBlock handle = nullptr; // null when open could not allocate
@@ -33,3 +34,38 @@ struct TextBuffer {
 private:
     bool appendAfterGrowing(unsigned char byte);
 };
+
+// The place a hot loop writes at, held in two local pointers so that writing a byte cannot make the
+// compiler read them again; the buffer's own fields are brought up to date only to grow it.
+struct OutputSpan {
+    unsigned char* at;
+    unsigned char* end;
+};
+
+inline OutputSpan spanOf(const TextBuffer& buffer) {
+    return {buffer.data + buffer.length, buffer.data + buffer.capacity};
+}
+
+// Appends through the buffer, which grows; the span after that, or a null one when it cannot grow.
+OutputSpan putGrowing(TextBuffer& buffer, unsigned char* at, const unsigned char* bytes, int32_t n);
+
+inline bool put(TextBuffer& buffer, OutputSpan& out, const unsigned char* bytes, int32_t n) {
+    if (out.end - out.at >= n) {
+        for (int32_t i = 0; i < n; ++i)
+            out.at[i] = bytes[i];
+        out.at += n;
+        return true;
+    }
+    out = putGrowing(buffer, out.at, bytes, n);
+    return out.at != nullptr;
+}
+
+// The same for n of at most 4 bytes held in a zero-padded array of 4: one store while there is room.
+inline bool putPadded(TextBuffer& buffer, OutputSpan& out, const unsigned char (&bytes)[4], int32_t n) {
+    if (out.end - out.at >= 4) {
+        std::memcpy(out.at, bytes, 4);
+        out.at += n;
+        return true;
+    }
+    return put(buffer, out, bytes, n);
+}

@@ -1,6 +1,8 @@
 // engine/text_conversion.cpp: converts a whole text, word by word, with one conversion table.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
+#include "engine/dictionary.h"
+#include "engine/rule_index.h"
 
 #include <cstring>
 
@@ -13,93 +15,202 @@ bool appendRange(TextBuffer& out, const unsigned char* text, size_t from, size_t
     return true;
 }
 
-// Converts the run of letters of the direction's source script at text[i] in place: the word sees a
-// NUL right after itself for the call, and the byte there is put back before anything else happens.
-// The word's case pattern is counted on the way.
-bool convertRun(ConversionTable& table, Direction direction, unsigned char* text, size_t& i,
-                TextBuffer& out) {
-    switch (table.convertWordInPassing(direction, text, i, out)) {
-    case ConversionTable::FastWord::Done: return true;
-    case ConversionTable::FastWord::Failed: return false;
-    case ConversionTable::FastWord::NotHere: break;
-    }
-    const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
-    // Every letter is upper or lower case, so the lower-case ones are the rest.
-    int32_t upper = 0;
-    size_t end = i;
-    for (unsigned char flags = classOf(text[end]); flags & script; flags = classOf(text[++end]))
-        upper += (flags & CC_UPPER) >> 2;
-    const int32_t lower = static_cast<int32_t>(end - i) - upper;
-    const unsigned char saved = text[end];
-    text[end] = 0;
-    const bool converted = table.convertWordOfCase(direction, text + i, static_cast<int32_t>(end - i),
-                                                   wordCaseOf(text[i], upper, lower), out);
-    text[end] = saved;
-    i = end;
-    return converted;
-}
-
-bool scanCyrToLat(ConversionTable& table, unsigned char* text, TextBuffer& out) {
-    const unsigned char bounding = table.boundingChar;
-    size_t i = 0;
-    while (text[i] != 0) {
-        const unsigned char c = text[i];
-        if (hasClass(c, CC_CYRILLIC)) {
-            if (!convertRun(table, CyrToLat, text, i, out))
+// A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
+// the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
+bool copyLatinPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out) {
+    if (!out.append(bounding) || !out.append(text[i]))
+        return false;
+    size_t lastLatin = i;
+    size_t j = i + 1;
+    for (; text[j] != 0 && !hasClass(text[j], CC_CYRILLIC); ++j) {
+        if (hasClass(text[j], CC_LATIN)) {
+            if (!appendRange(out, text, lastLatin + 1, j + 1))
                 return false;
-        } else if (bounding != 0 && hasClass(c, CC_LATIN)) {
-            // A Latin passage runs from this letter to the last Latin letter before the next Cyrillic
-            // letter or the end; what follows its last letter stays outside the brackets.
-            if (!out.append(bounding) || !out.append(c))
-                return false;
-            size_t lastLatin = i;
-            size_t j = i + 1;
-            for (; text[j] != 0 && !hasClass(text[j], CC_CYRILLIC); ++j) {
-                if (hasClass(text[j], CC_LATIN)) {
-                    if (!appendRange(out, text, lastLatin + 1, j + 1))
-                        return false;
-                    lastLatin = j;
-                }
-            }
-            if (!out.append(bounding) || !appendRange(out, text, lastLatin + 1, j))
-                return false;
-            i = j;
-        } else {
-            if (!out.append(c))
-                return false;
-            ++i;
+            lastLatin = j;
         }
     }
+    if (!out.append(bounding) || !appendRange(out, text, lastLatin + 1, j))
+        return false;
+    i = j;
     return true;
 }
 
-bool scanLatToCyr(ConversionTable& table, unsigned char* text, TextBuffer& out) {
+// A bracketed passage at text[i] is copied as it stands, without its brackets; an unclosed one runs to
+// the end of the text.
+bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out) {
+    size_t j = i + 1;
+    while (text[j] != 0 && text[j] != bounding)
+        ++j;
+    if (!appendRange(out, text, i + 1, j))
+        return false;
+    i = text[j] == bounding ? j + 1 : j;
+    return true;
+}
+
+int32_t lettersOf(const unsigned char* word, unsigned char script) {
+    int32_t n = 0;
+    while (hasClass(word[n], script))
+        ++n;
+    return n;
+}
+
+// Converts the run of letters of the direction's source script at text[i] with the word conversion: the
+// word sees a NUL right after itself for the call, and the byte there is put back before anything else
+// happens.
+bool convertRun(ConversionTable& table, Direction direction, unsigned char* text, size_t& i,
+                TextBuffer& out) {
+    unsigned char* const word = text + i;
+    const int32_t length = lettersOf(word, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
+    const unsigned char saved = word[length];
+    word[length] = 0;
+    const bool converted =
+        table.convertWordOfCase(direction, word, length, classifyWordCase(word, length), out);
+    word[length] = saved;
+    i += static_cast<size_t>(length);
+    return converted;
+}
+
+// The reference scan, without an index.
+bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out) {
+    const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
     size_t i = 0;
     while (text[i] != 0) {
         const unsigned char c = text[i];
-        if (hasClass(c, CC_LATIN)) {
-            if (!convertRun(table, LatToCyr, text, i, out))
-                return false;
-        } else if (bounding != 0 && c == bounding) {
-            // A bracketed passage is copied as it stands, without its brackets; an unclosed one runs
-            // to the end of the text.
-            size_t j = i + 1;
-            while (text[j] != 0 && text[j] != bounding)
-                ++j;
-            if (!appendRange(out, text, i + 1, j))
-                return false;
-            i = text[j] == bounding ? j + 1 : j;
-        } else {
-            if (!out.append(c))
-                return false;
-            ++i;
-        }
+        bool done = true;
+        if (hasClass(c, script))
+            done = convertRun(table, direction, text, i, out);
+        else if (bounding != 0 && direction == CyrToLat && hasClass(c, CC_LATIN))
+            done = copyLatinPassage(bounding, text, i, out);
+        else if (bounding != 0 && direction == LatToCyr && c == bounding)
+            done = copyBracketedPassage(bounding, text, i, out);
+        else
+            done = out.append(text[i++]);
+        if (!done)
+            return false;
     }
     return true;
 }
 
 } // namespace
+
+// The same in one pass through the index, each word converted while it is found. The neighbouring bytes
+// decide most positions; only where a rule needs more is the word's end looked for, and the byte after
+// the word reads as NUL for the rules meanwhile. The case pattern is counted only for a word that has an
+// upper-case letter, or in a list whose rules can write one.
+template <Direction direction>
+bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
+    constexpr unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
+    const RuleIndex& index = direction == CyrToLat ? cyrToLatIndex : latToCyrIndex;
+    Dictionary* const speller = direction == LatToCyr ? installedDictionary() : nullptr;
+    const unsigned char bounding = boundingChar;
+    OutputSpan out = spanOf(buffer);
+    size_t i = 0;
+    for (;;) {
+        const unsigned char c = text[i];
+        const unsigned char flags = classOf(c);
+        if (!(flags & script)) {
+            if (c == 0)
+                break;
+            if (bounding != 0 && (direction == CyrToLat ? (flags & CC_LATIN) != 0 : c == bounding)) {
+                buffer.length = static_cast<uint32_t>(out.at - buffer.data);
+                if (!(direction == CyrToLat ? copyLatinPassage(bounding, text, i, buffer)
+                                            : copyBracketedPassage(bounding, text, i, buffer)))
+                    return false;
+                out = spanOf(buffer);
+            } else if (!put(buffer, out, text + i++, 1)) {
+                return false;
+            }
+            continue;
+        }
+
+        unsigned char* const word = text + i;
+        // An offset, as the block may move while it grows.
+        const uint32_t wordStart = static_cast<uint32_t>(out.at - buffer.data);
+        int32_t length = -1; // looked for when first needed
+        auto endWord = [&] {
+            if (length < 0)
+                length = lettersOf(word, script);
+            const unsigned char after = word[length];
+            word[length] = 0;
+            return after;
+        };
+        if constexpr (direction == LatToCyr) {
+            if (speller && speller->inForce()) {
+                const unsigned char after = endWord();
+                buffer.length = wordStart;
+                const bool spelled =
+                    spellWithDictionary(*speller, word, length, classifyWordCase(word, length), buffer);
+                word[length] = after;
+                if (!spelled)
+                    return false;
+                out = spanOf(buffer);
+                i += static_cast<size_t>(length);
+                continue;
+            }
+        }
+
+        int32_t p = 0;
+        if (index.wordStartsWith[c]) {
+            const unsigned char after = endWord();
+            const PreparedRule* rule = matchingWordStart(index, word, length);
+            word[length] = after;
+            if (rule) {
+                if (!put(buffer, out, rule->emitted, rule->emittedLength))
+                    return false;
+                p = rule->consumed;
+            }
+        }
+        unsigned char seen = classesOf(word, static_cast<uint32_t>(p));
+        unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
+        unsigned char hereFlags = classOf(word[p]);
+        while (hereFlags & script) {
+            const unsigned char next = word[p + 1];
+            const unsigned char nextFlags = classOf(next);
+            // The byte after the word may count too; that only costs the exact count below.
+            seen |= hereFlags | nextFlags;
+            const PositionAction& position = actionAt(index, before, word[p], nextFlags & script ? next : 0);
+            int32_t consumed = position.action.consumed;
+            if (position.action.length >= 0) {
+                if (!putPadded(buffer, out, position.action.bytes, position.action.length))
+                    return false;
+            } else {
+                const unsigned char after = endWord();
+                const PreparedRule* applied = firstMatchingCandidate(index, position, word, length, p);
+                word[length] = after;
+                if (applied ? !put(buffer, out, applied->emitted, applied->emittedLength)
+                            : !put(buffer, out, word + p, 1))
+                    return false;
+                consumed = applied ? applied->consumed : 1;
+            }
+            // A branch rather than an addition: the next position is then known before the action is
+            // read, which is what keeps this loop fast.
+            if (consumed == 1) {
+                ++p;
+                before = hereFlags;
+                hereFlags = nextFlags;
+            } else {
+                p += consumed;
+                before = classOf(word[p - 1]);
+                hereFlags = classOf(word[p]);
+            }
+        }
+        // Rules cover nothing past the word's letters, so the scan ends right at its end.
+        if ((seen & CC_UPPER) || index.emitsUpper) {
+            int32_t upper = 0;
+            for (int32_t k = 0; k < p; ++k)
+                upper += hasClass(word[k], CC_UPPER);
+            const WordCase wordCase = wordCaseOf(word[0], upper, p - upper);
+            // A lower-case word is re-cased only where a rule may have written an upper-case letter.
+            if (wordCase != WC_LOWER || index.emitsUpper)
+                restoreCase(buffer.data + wordStart, static_cast<uint32_t>(out.at - buffer.data) - wordStart,
+                            wordCase, word, p);
+        }
+        i += static_cast<size_t>(p);
+    }
+    buffer.length = static_cast<uint32_t>(out.at - buffer.data);
+    return true;
+}
 
 bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int direction) {
     unsigned char* text = static_cast<unsigned char*>(lockBlock(source));
@@ -117,7 +228,13 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
         unlockBlock(source);
         return false;
     }
-    const bool converted = direction != 0 ? scanCyrToLat(*this, text, out) : scanLatToCyr(*this, text, out);
+    bool converted = false;
+    if (!indexed)
+        converted = scanText(*this, direction != 0 ? CyrToLat : LatToCyr, text, out);
+    else if (direction != 0)
+        converted = scanTextIndexed<CyrToLat>(text, out);
+    else
+        converted = scanTextIndexed<LatToCyr>(text, out);
     unlockBlock(source);
     const bool terminated = out.finish();
     if (!converted || !terminated) {

@@ -21,11 +21,38 @@ std::string randomText(std::mt19937& random, size_t maxLength, bool patterns) {
     return text;
 }
 
+// A key of one of the forms rules take (a word-start or look-behind mark, letters, a condition after
+// them) half the time, and any bytes otherwise, degenerate keys included.
+std::string randomKey(std::mt19937& random) {
+    if (random() % 2)
+        return randomText(random, 4, true);
+    const char* const marks[] = {"", "", "^", "#", "$"};
+    const std::string letters = "abhsty" + cp1251("абвийшщъья");
+    std::string key = marks[random() % 5];
+    for (size_t n = 1 + random() % 3; n > 0; --n)
+        key += letters[random() % letters.size()];
+    return key + marks[random() % 5];
+}
+
+// Real tables write lower-case texts; a table that writes an upper-case letter is re-cased differently.
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(lowerChar(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Lower case, capitalised, all capitals or mixed, as words come in texts.
 std::string randomWord(std::mt19937& random, bool latin) {
-    const std::string letters = latin ? std::string("abhstyzABST") : cp1251("абвийшщъьяАБИЩЪ");
-    std::string word(1 + random() % 12, 'a');
+    const std::string letters = latin ? std::string("abhstyz") : cp1251("абвийшщъья");
+    std::string word(1 + random() % 10, 'a');
     for (char& c : word)
         c = letters[random() % letters.size()];
+    const unsigned pattern = random() % 4;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const bool upper = pattern == 2 || (pattern == 1 && i == 0) || (pattern == 3 && random() % 2);
+        if (upper)
+            word[i] = static_cast<char>(upperChar(static_cast<unsigned char>(word[i])));
+    }
     return word;
 }
 
@@ -36,9 +63,10 @@ TEST(ScanEquivalence, IndexedScanGivesTheSameBytesAsThePlainScan) {
     for (int round = 0; round < 300; ++round) {
         ConversionTable table;
         const int rules = 1 + static_cast<int>(random() % 40);
+        const bool upperTargets = random() % 4 == 0;
         for (int r = 0; r < rules; ++r) {
-            const std::string a = randomText(random, 4, true);
-            const std::string b = randomText(random, 4, true);
+            const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
+            const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
             table.addCyrToLatRule(a.c_str(), b.c_str(), static_cast<int32_t>(random() % 2));
             table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
         }
@@ -65,9 +93,10 @@ TEST(ScanEquivalence, WholeTextsConvertTheSameWithAndWithoutTheIndex) {
     for (int round = 0; round < 200; ++round) {
         ConversionTable table;
         const int rules = 1 + static_cast<int>(random() % 30);
+        const bool upperTargets = random() % 4 == 0;
         for (int r = 0; r < rules; ++r) {
-            const std::string a = randomText(random, 3, true);
-            const std::string b = randomText(random, 3, true);
+            const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
+            const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
             table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
             table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
         }

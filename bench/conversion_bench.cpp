@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Rules as (Cyrillic, Latin) in UTF-8.
@@ -103,6 +107,11 @@ double timeConversion(ConversionTable& table, const std::string& text, int direc
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Every conversion writes into fresh pages, as in the program. Left alone, glibc would keep blocks
+    // of a few megabytes warm from one run to the next and make only the largest size pay for its pages.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     initCharClasses();
     ConversionTable table;
     for (const auto& rule : kRules) {

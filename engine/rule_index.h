@@ -20,11 +20,11 @@ struct DirectAction {
 
 // The scan's first step at a position: a direct action where the first rule that can match there is
 // decided by those bytes, and otherwise how many candidates cannot match before that next byte.
-// Eight bytes, so that finding one is a shift.
 struct PositionAction {
     DirectAction action;
     uint16_t skip;
 };
+static_assert(sizeof(PositionAction) == 8, "an action is found by a shift");
 
 // The index into the actions keeps ten bits for the key: the letter before's classes and the next byte.
 constexpr uint32_t kActionKeyBits = 10;

@@ -161,7 +161,7 @@ bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
                 p = rule->consumed;
             }
         }
-        unsigned char seen = classesOf(word, static_cast<uint32_t>(p));
+        unsigned char seen = p > 0 ? classesOf(word, static_cast<uint32_t>(p)) : 0;
         unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
         unsigned char hereFlags = classOf(word[p]);
         while (hereFlags & script) {

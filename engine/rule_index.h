@@ -61,25 +61,25 @@ inline const PositionAction& actionAt(const RuleIndex& index, unsigned char befo
     return index.actions[(slot >> kActionKeyBits) + (key & slot)];
 }
 
-// The first rule after those the action skips that matches at p; null when none does. The byte
-// word[length] must be NUL.
-inline const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const PositionAction& position,
-                                                  const unsigned char* word, int32_t length, int32_t p) {
+// The first rule after those the action skips that matches at p; null when none does.
+template <typename End>
+const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const PositionAction& position,
+                                           const unsigned char* word, const End& end, int32_t p) {
     const unsigned char here = word[p];
     const int32_t* candidate = index.byByte + index.start[here] + position.skip;
     for (const int32_t* const last = index.byByte + index.start[here + 1]; candidate < last; ++candidate)
-        if (keyMatchesAfterPosition(index.prepared[*candidate], word, length, p))
+        if (keyMatchesAfterPosition(index.prepared[*candidate], word, end, p))
             return &index.prepared[*candidate];
     return nullptr;
 }
 
-// The first word-start rule that matches the word; null when none does. The byte word[length] must be NUL.
-inline const PreparedRule* matchingWordStart(const RuleIndex& index, const unsigned char* word,
-                                             int32_t length) {
+// The first word-start rule that matches the word; null when none does.
+template <typename End>
+const PreparedRule* matchingWordStart(const RuleIndex& index, const unsigned char* word, const End& end) {
     if (!index.wordStartsWith[word[0]])
         return nullptr;
     for (int32_t i = 0; i < index.wordStartCount; ++i)
-        if (keyMatchesAt(index.prepared[index.wordStart[i]], word, length, 0))
+        if (keyMatchesAt(index.prepared[index.wordStart[i]], word, end, 0))
             return &index.prepared[index.wordStart[i]];
     return nullptr;
 }

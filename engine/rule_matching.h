@@ -27,34 +27,52 @@ PreparedRule prepareRule(const char* key, const char* target);
 // against the word's first byte).
 inline int32_t keyByteAtPosition(const PreparedRule& rule) { return rule.form == KeyForm::Plain ? 0 : 1; }
 
-// Whether key bytes from k on match the word from position `at` on. No byte after word[length]
-// (the NUL after the word) is ever read.
-inline bool keyTailMatches(const unsigned char* key, int32_t k, int32_t n, const unsigned char* word,
-                           int32_t length, int32_t at) {
-    for (; k < n; ++k, ++at)
-        if (at > length || !patternCharMatches(key[k], word[at]))
+// Where a word ends for the matching of keys: the byte there reads as the NUL after the word, and no
+// byte after it is ever read. A word of a known length...
+struct WordLength {
+    int32_t length;
+    bool endsAt(const unsigned char*, int32_t at) const { return at >= length; }
+};
+
+// ...or the run of one script's letters from the word's start, as a text holds it: its end is found
+// only where a key reaches it.
+struct LetterRun {
+    unsigned char script;
+    bool endsAt(const unsigned char* word, int32_t at) const { return !hasClass(word[at], script); }
+};
+
+// Whether key bytes from k on match the word from position `at` on. Only ^ matches at the end, and
+// only as the key's last byte.
+template <typename End>
+bool keyTailMatches(const unsigned char* key, int32_t k, int32_t n, const unsigned char* word, const End& end,
+                    int32_t at) {
+    for (; k < n; ++k, ++at) {
+        if (end.endsAt(word, at))
+            return k + 1 == n && key[k] == '^';
+        if (!patternCharMatches(key[k], word[at]))
             return false;
+    }
     return true;
 }
 
-// Whether the key matches at position p of the word. The byte word[length] must be NUL; no byte
-// after it is ever read, and no byte before the word.
-inline bool keyMatchesAt(const PreparedRule& rule, const unsigned char* word, int32_t length, int32_t p) {
+// Whether the key matches at position p of the word; no byte before the word is read.
+template <typename End>
+bool keyMatchesAt(const PreparedRule& rule, const unsigned char* word, const End& end, int32_t p) {
     switch (rule.form) {
-    case KeyForm::WordStart: return p == 0 && keyTailMatches(rule.key, 1, rule.keyLength, word, length, 0);
+    case KeyForm::WordStart: return p == 0 && keyTailMatches(rule.key, 1, rule.keyLength, word, end, 0);
     case KeyForm::LookBehind:
         return p >= 1 && patternCharMatches(rule.key[0], word[p - 1]) &&
-               keyTailMatches(rule.key, 1, rule.keyLength, word, length, p);
+               keyTailMatches(rule.key, 1, rule.keyLength, word, end, p);
     case KeyForm::Plain: break;
     }
-    return keyTailMatches(rule.key, 0, rule.keyLength, word, length, p);
+    return keyTailMatches(rule.key, 0, rule.keyLength, word, end, p);
 }
 
 // keyMatchesAt for a rule known to match the byte at p already (it was found in the index for it).
-inline bool keyMatchesAfterPosition(const PreparedRule& rule, const unsigned char* word, int32_t length,
-                                    int32_t p) {
+template <typename End>
+bool keyMatchesAfterPosition(const PreparedRule& rule, const unsigned char* word, const End& end, int32_t p) {
     if (rule.form == KeyForm::LookBehind && (p < 1 || !patternCharMatches(rule.key[0], word[p - 1])))
         return false;
     const int32_t k = keyByteAtPosition(rule) + 1;
-    return keyTailMatches(rule.key, k, rule.keyLength, word, length, p + 1);
+    return keyTailMatches(rule.key, k, rule.keyLength, word, end, p + 1);
 }

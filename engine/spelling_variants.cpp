@@ -43,7 +43,7 @@ int32_t firstRuleMatching(int32_t after, int32_t p, bool wordStart, PreparedRule
     for (int32_t r = after + 1; r < count; ++r) {
         found = latinRule(r);
         if (found.usable && (found.form == KeyForm::WordStart) == wordStart &&
-            keyMatchesAt(found, wordContext.word, wordContext.length, p))
+            keyMatchesAt(found, wordContext.word, WordLength{wordContext.length}, p))
             return r;
     }
     return -1;

@@ -70,6 +70,19 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
     return converted;
 }
 
+// Rules for the positions the neighbouring bytes leave undecided, kept out of the letter loop, which
+// they would otherwise crowd.
+[[gnu::noinline]] const PreparedRule* candidateInRun(const RuleIndex& index, const PositionAction& position,
+                                                     const unsigned char* word, unsigned char script,
+                                                     int32_t p) {
+    return firstMatchingCandidate(index, position, word, LetterRun{script}, p);
+}
+
+[[gnu::noinline]] const PreparedRule* wordStartInRun(const RuleIndex& index, const unsigned char* word,
+                                                     unsigned char script) {
+    return matchingWordStart(index, word, LetterRun{script});
+}
+
 // The reference scan, without an index.
 bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out) {
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
@@ -94,10 +107,9 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
 
 } // namespace
 
-// The same in one pass through the index, each word converted while it is found. The neighbouring bytes
-// decide most positions; only where a rule needs more is the word's end looked for, and the byte after
-// the word reads as NUL for the rules meanwhile. The case pattern is counted only for a word that has an
-// upper-case letter, or in a list whose rules can write one.
+// The same in one pass through the index, each word converted while it is found: the neighbouring bytes
+// decide most positions, and a rule that needs more finds the word's end where it reaches it. The case
+// pattern is counted only for a word that has an upper-case letter, or in a list whose rules can write one.
 template <Direction direction>
 bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
     constexpr unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
@@ -127,17 +139,11 @@ bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
         unsigned char* const word = text + i;
         // An offset, as the block may move while it grows.
         const uint32_t wordStart = static_cast<uint32_t>(out.at - buffer.data);
-        int32_t length = -1; // looked for when first needed
-        auto endWord = [&] {
-            if (length < 0)
-                length = lettersOf(word, script);
-            const unsigned char after = word[length];
-            word[length] = 0;
-            return after;
-        };
         if constexpr (direction == LatToCyr) {
             if (speller && speller->inForce()) {
-                const unsigned char after = endWord();
+                const int32_t length = lettersOf(word, script);
+                const unsigned char after = word[length];
+                word[length] = 0;
                 buffer.length = wordStart;
                 const bool spelled =
                     spellWithDictionary(*speller, word, length, classifyWordCase(word, length), buffer);
@@ -151,15 +157,11 @@ bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
         }
 
         int32_t p = 0;
-        if (index.wordStartsWith[c]) {
-            const unsigned char after = endWord();
-            const PreparedRule* rule = matchingWordStart(index, word, length);
-            word[length] = after;
-            if (rule) {
-                if (!put(buffer, out, rule->emitted, rule->emittedLength))
-                    return false;
-                p = rule->consumed;
-            }
+        if (const PreparedRule* rule =
+                index.wordStartsWith[c] ? wordStartInRun(index, word, script) : nullptr) {
+            if (!put(buffer, out, rule->emitted, rule->emittedLength))
+                return false;
+            p = rule->consumed;
         }
         unsigned char seen = p > 0 ? classesOf(word, static_cast<uint32_t>(p)) : 0;
         unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
@@ -175,9 +177,7 @@ bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
                 if (!putPadded(buffer, out, position.action.bytes, position.action.length))
                     return false;
             } else {
-                const unsigned char after = endWord();
-                const PreparedRule* applied = firstMatchingCandidate(index, position, word, length, p);
-                word[length] = after;
+                const PreparedRule* applied = candidateInRun(index, position, word, script, p);
                 if (applied ? !put(buffer, out, applied->emitted, applied->emittedLength)
                             : !put(buffer, out, word + p, 1))
                     return false;

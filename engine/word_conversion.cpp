@@ -86,7 +86,7 @@ bool scanEveryRule(const ConversionRule* rules, int32_t count, bool keyIsLatin, 
     // At most one word-start rule, before anything else.
     for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
         const PreparedRule rule = prepared(r);
-        if (rule.form == KeyForm::WordStart && rule.usable && keyMatchesAt(rule, word, length, 0))
+        if (rule.form == KeyForm::WordStart && rule.usable && keyMatchesAt(rule, word, WordLength{length}, 0))
             step = applyRule(rule, p, out, upperEmitted);
     }
     if (step == Step::Failed)
@@ -95,7 +95,8 @@ bool scanEveryRule(const ConversionRule* rules, int32_t count, bool keyIsLatin, 
         step = Step::NoMatch;
         for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
             const PreparedRule rule = prepared(r);
-            if (rule.form != KeyForm::WordStart && rule.usable && keyMatchesAt(rule, word, length, p))
+            if (rule.form != KeyForm::WordStart && rule.usable &&
+                keyMatchesAt(rule, word, WordLength{length}, p))
                 step = applyRule(rule, p, out, upperEmitted);
         }
         if (step == Step::Failed || (step == Step::NoMatch && !out.append(word[p++])))
@@ -112,7 +113,7 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
     OutputSpan out = spanOf(buffer);
     int32_t p = 0;
     // At most one word-start rule, before anything else.
-    if (const PreparedRule* rule = matchingWordStart(index, word, length)) {
+    if (const PreparedRule* rule = matchingWordStart(index, word, WordLength{length})) {
         if (!put(buffer, out, rule->emitted, rule->emittedLength))
             return false;
         p = rule->consumed;
@@ -127,7 +128,8 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
             p += action.consumed;
             continue;
         }
-        if (const PreparedRule* applied = firstMatchingCandidate(index, position, word, length, p)) {
+        if (const PreparedRule* applied =
+                firstMatchingCandidate(index, position, word, WordLength{length}, p)) {
             if (!put(buffer, out, applied->emitted, applied->emittedLength))
                 return false;
             p += applied->consumed;

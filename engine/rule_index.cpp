@@ -56,7 +56,7 @@ PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
     const int32_t first = index.start[b];
     const int32_t candidates = index.start[b + 1] - first;
     PositionAction position{};
-    position.action.length = -1;
+    position.action.length = kTryCandidates;
     if (candidates == 0) {
         // No rule: the letter is copied.
         position.action = DirectAction{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1};
@@ -97,9 +97,15 @@ bool buildActions(RuleIndex& index) {
         index.actionSlots[b] = entries << kActionKeyBits | mask;
         entries += mask + 1;
     }
-    index.actions = static_cast<PositionAction*>(heapAlloc(sizeof(PositionAction) * entries));
+    index.copyActions = entries;
+    index.leaveAction = entries + 256;
+    index.actions = static_cast<PositionAction*>(heapAlloc(sizeof(PositionAction) * (entries + 257)));
     if (!index.actions)
         return false;
+    for (int b = 0; b < 256; ++b)
+        index.actions[index.copyActions + b] =
+            PositionAction{{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1}, 0};
+    index.actions[index.leaveAction] = PositionAction{{{0, 0, 0, 0}, kLeaveToWords, 0}, 0};
     for (int b = 0; b < 256; ++b) {
         PositionAction* first = index.actions + (index.actionSlots[b] >> kActionKeyBits);
         const uint32_t mask = index.actionSlots[b] & 0x3FF;

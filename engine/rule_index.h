@@ -14,9 +14,12 @@
 // and the consonant and vowel classes of the letter before it.
 struct DirectAction {
     unsigned char bytes[4]; // the emitted text, zero-padded
-    int8_t length;          // -1: no direct action, try the candidates
+    int8_t length;          // or kTryCandidates, or kLeaveToWords
     uint8_t consumed;       // word bytes covered
 };
+
+constexpr int8_t kTryCandidates = -1; // no direct action: try the candidates
+constexpr int8_t kLeaveToWords = -2;  // only in a text scan: the word-by-word scan takes over here
 
 // The scan's first step at a position: a direct action where the first rule that can match there is
 // decided by those bytes, and otherwise how many candidates cannot match before that next byte.
@@ -45,6 +48,9 @@ struct RuleIndex {
     // mask for that key: 0, 0xFF or 0x3FF.
     PositionAction* actions = nullptr; // owned
     uint32_t actionSlots[256] = {};
+    // After the letters' actions: 256 that copy their byte whatever it is, then one kLeaveToWords.
+    uint32_t copyActions = 0;
+    uint32_t leaveAction = 0;
 };
 
 // False, with nothing left allocated, when memory for it cannot be had.

@@ -83,6 +83,115 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
     return matchingWordStart(index, word, LetterRun{script});
 }
 
+// What the scan of a text needs to run over words and what lies between them alike, for one conversion.
+struct FlowTables {
+    uint32_t slots[256];        // into the index's actions: a letter's own, a copy, or the leave action
+    unsigned char classes[256]; // a letter's classes; 0 for a byte that is no letter of the source script
+};
+
+// Letters have their actions; the NUL and the bytes that begin a passage are left to the word-by-word
+// scan, and every other byte is copied.
+void prepareFlow(const RuleIndex& index, Direction direction, unsigned char bounding, FlowTables& flow) {
+    const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char flags = classOf(static_cast<unsigned char>(b));
+        const bool passage =
+            bounding != 0 && (direction == CyrToLat ? (flags & CC_LATIN) != 0 : b == bounding);
+        flow.classes[b] = flags & script ? flags : 0;
+        flow.slots[b] = flags & script      ? index.actionSlots[b]
+                        : b == 0 || passage ? index.leaveAction << kActionKeyBits
+                                            : (index.copyActions + b) << kActionKeyBits;
+    }
+}
+
+// Whether the letters a rule covers after the one at p hold an upper-case one.
+bool coversUpper(const FlowTables& flow, const unsigned char* text, size_t p, int32_t consumed) {
+    for (int32_t k = 1; k < consumed; ++k)
+        if (flow.classes[text[p + static_cast<size_t>(k)]] & CC_UPPER)
+            return true;
+    return false;
+}
+
+// Converts from p, a word's start or a byte between words, until a position the word-by-word scan has
+// to take, and returns it: the end, a passage, a word that a word-start rule may begin, too little room
+// left in the output, or a word with an upper-case letter anywhere but first (its start, with the output
+// put back to where it was there). Words and the bytes between them go through the same actions, so
+// that where a word ends costs no guess. A word with only its first letter upper case gets its first
+// byte written upper case, which is all that re-casing would change: the rules write lower case.
+template <unsigned char script>
+size_t flowFrom(const RuleIndex& index, const FlowTables& flow, const unsigned char* text, size_t p,
+                OutputSpan& out) {
+    unsigned char* at = out.at;
+    unsigned char* const end = out.end;
+    const PositionAction* const actions = index.actions;
+    size_t wordIn = p;
+    unsigned char* wordOut = at;
+    unsigned char before = 0; // the classes of the letter before; 0 at a word's start
+    unsigned char hereFlags = flow.classes[text[p]];
+    bool redo = false;
+    for (;;) {
+        const unsigned char here = text[p];
+        wordIn = before ? wordIn : p;
+        wordOut = before ? wordOut : at;
+        if (here == 0 || (before == 0 && hereFlags && index.wordStartsWith[here]))
+            break;
+        const unsigned char next = text[p + 1];
+        const unsigned char nextFlags = flow.classes[next];
+        const uint32_t slot = flow.slots[here];
+        const uint32_t key = static_cast<uint32_t>(before & kNeighbourClasses) << 8 | (nextFlags ? next : 0);
+        const PositionAction& position = actions[(slot >> kActionKeyBits) + (key & slot)];
+        int32_t consumed = position.action.consumed;
+        if (position.action.length >= 0 && end - at >= 4) {
+            std::memcpy(at, position.action.bytes, 4);
+            at += position.action.length;
+        } else if (position.action.length == kTryCandidates) {
+            const PreparedRule* applied =
+                candidateInRun(index, position, text + wordIn, script, static_cast<int32_t>(p - wordIn));
+            const unsigned char* bytes = applied ? applied->emitted : text + p;
+            const int32_t n = applied ? applied->emittedLength : 1;
+            if (end - at < n) {
+                redo = before != 0;
+                break;
+            }
+            std::memcpy(at, bytes, static_cast<size_t>(n));
+            at += n;
+            consumed = applied ? applied->consumed : 1;
+        } else {
+            redo = before != 0;
+            break;
+        }
+        if (hereFlags & CC_UPPER) {
+            // A capital: its first byte is the word's first, unless the word is not one.
+            if (before != 0 || at == wordOut) {
+                redo = true;
+                break;
+            }
+            *wordOut = upperChar(*wordOut);
+        }
+        // A branch rather than an addition: the next position is then known before the action is
+        // read, which is what keeps this loop fast.
+        if (consumed == 1) {
+            ++p;
+            before = hereFlags;
+            hereFlags = nextFlags;
+        } else {
+            if (coversUpper(flow, text, p, consumed)) {
+                redo = true;
+                break;
+            }
+            p += static_cast<size_t>(consumed);
+            before = flow.classes[text[p - 1]];
+            hereFlags = flow.classes[text[p]];
+        }
+    }
+    if (redo) {
+        at = wordOut;
+        p = wordIn;
+    }
+    out.at = at;
+    return p;
+}
+
 // The reference scan, without an index.
 bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out) {
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
@@ -116,9 +225,17 @@ bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
     const RuleIndex& index = direction == CyrToLat ? cyrToLatIndex : latToCyrIndex;
     Dictionary* const speller = direction == LatToCyr ? installedDictionary() : nullptr;
     const unsigned char bounding = boundingChar;
+    // Without a speller, in a list whose rules write only lower case, most of the text flows through
+    // the actions; what that leaves is done word by word here.
+    const bool flowing = !speller && !index.emitsUpper;
+    FlowTables flow;
+    if (flowing)
+        prepareFlow(index, direction, bounding, flow);
     OutputSpan out = spanOf(buffer);
     size_t i = 0;
     for (;;) {
+        if (flowing)
+            i = flowFrom<script>(index, flow, text, i, out);
         const unsigned char c = text[i];
         const unsigned char flags = classOf(c);
         if (!(flags & script)) {

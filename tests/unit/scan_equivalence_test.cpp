@@ -41,15 +41,17 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// Lower case, capitalised, all capitals or mixed, as words come in texts.
+// Lower case, capitalised, all capitals, one capital anywhere, or mixed, as words come in texts.
 std::string randomWord(std::mt19937& random, bool latin) {
     const std::string letters = latin ? std::string("abhstyz") : cp1251("абвийшщъья");
     std::string word(1 + random() % 10, 'a');
     for (char& c : word)
         c = letters[random() % letters.size()];
-    const unsigned pattern = random() % 4;
+    const unsigned pattern = random() % 5;
+    const size_t capital = pattern == 3 ? random() % word.size() : 0;
     for (size_t i = 0; i < word.size(); ++i) {
-        const bool upper = pattern == 2 || (pattern == 1 && i == 0) || (pattern == 3 && random() % 2);
+        const bool upper = pattern == 2 || ((pattern == 1 || pattern == 3) && i == capital) ||
+                           (pattern == 4 && random() % 2);
         if (upper)
             word[i] = static_cast<char>(upperChar(static_cast<unsigned char>(word[i])));
     }

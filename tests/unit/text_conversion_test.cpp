@@ -80,6 +80,31 @@ TEST(TextConversion, WordsSeeOnlyMaximalRunsWithANulAfterThem) {
     expectTexts(*table, CyrToLat, {{"ия-ия", "ia-ia"}, {"ия1ия\n", "ia1ia\n"}, {"ияи", "iyai"}});
 }
 
+TEST(TextConversion, AWordsCaseIsCountedOverAllItsLettersWhateverTheRulesCover) {
+    auto table = commonTable({{"дж", "dzh"}, {"д", "d"}, {"ж", "zh"}, {"а", "a"}, {"ь", ""}});
+    for (bool indexed : {true, false}) {
+        if (!indexed)
+            table->dropIndexes();
+        expectTexts(*table, CyrToLat,
+                    {{"дЖ", "dZH"}, {"ДЖ", "DZH"}, {"Джа", "Dzha"}, {"аДжа", "adZha"}, {"Ьа Ь", "A "}});
+    }
+}
+
+// Wherever the output runs out of room, inside a word or not, each position keeps the letter before it.
+TEST(TextConversion, AWordThatOutgrowsTheOutputKeepsItsContext) {
+    auto table = commonTable({{"а", "aaaa"}, {"б", "b"}, {"$б", "vvvvv"}});
+    for (int pairs = 100; pairs < 140; ++pairs) {
+        std::string word, expected;
+        for (int k = 0; k < pairs; ++k) {
+            word += "аб";
+            expected += "aaaavvvvv";
+        }
+        const auto out = convertText(*table, CyrToLat, cp1251((word + " " + word).c_str()));
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(*out, expected + " " + expected) << pairs;
+    }
+}
+
 TEST(TextConversion, SourceBlockKeepsEveryByteAndTextWithoutTerminatorIsRefused) {
     auto table = bulgarianSample();
     const std::string text = cp1251("дума и линия");

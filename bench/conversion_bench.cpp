@@ -83,7 +83,7 @@ MemoryBlock blockOf(const std::string& text) {
 double timeConversion(ConversionTable& table, const std::string& text, int direction, std::string* output) {
     MemoryBlock source = blockOf(text);
     double best = 1e30;
-    const int runs = text.size() > (16u << 20) ? 2 : 4;
+    const int runs = 5;
     for (int run = 0; run < runs; ++run) {
         MemoryBlock result = nullptr;
         const auto start = std::chrono::steady_clock::now();

@@ -216,17 +216,18 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
 
 } // namespace
 
-// The same in one pass through the index, each word converted while it is found: the neighbouring bytes
-// decide most positions, and a rule that needs more finds the word's end where it reaches it. The case
-// pattern is counted only for a word that has an upper-case letter, or in a list whose rules can write one.
+// The same through the index. Most of a text can flow through the actions (flowFrom); the rest goes word
+// by word here, each word converted while it is found: the neighbouring bytes decide most positions, and
+// a rule that needs more finds the word's end where it reaches it. The case pattern is counted only for
+// a word that has an upper-case letter, or in a list whose rules can write one.
 template <Direction direction>
 bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
     constexpr unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const RuleIndex& index = direction == CyrToLat ? cyrToLatIndex : latToCyrIndex;
     Dictionary* const speller = direction == LatToCyr ? installedDictionary() : nullptr;
     const unsigned char bounding = boundingChar;
-    // Without a speller, in a list whose rules write only lower case, most of the text flows through
-    // the actions; what that leaves is done word by word here.
+    // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
+    // keeps the whole text word by word.
     const bool flowing = !speller && !index.emitsUpper;
     FlowTables flow;
     if (flowing)

@@ -14,8 +14,6 @@
 using OutOfMemoryReporter = void (*)();
 void setOutOfMemoryReporter(OutOfMemoryReporter reporter);
 
-class Dictionary;
-
 enum Direction { LatToCyr = 0, CyrToLat = 1 };
 
 struct ConversionTable {
@@ -71,14 +69,6 @@ private:
     RuleIndex cyrToLatIndex;
     RuleIndex latToCyrIndex;
     bool indexed = false;
-
-    // The dictionary's choice for a word, re-cased; the dictionary was asked and is in force.
-    bool spellWithDictionary(Dictionary& speller, const unsigned char* word, int32_t length,
-                             WordCase wordCase, TextBuffer& buffer);
-
-    // convertText's scan of a NUL-terminated text through the indexes.
-    template <Direction direction>
-    bool scanTextIndexed(unsigned char* text, TextBuffer& buffer);
 
     // The rule scan of one word; `upperEmitted` tells whether a rule wrote an upper-case letter.
     bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex& index,

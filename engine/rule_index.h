@@ -58,13 +58,12 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
 
 void freeRuleIndex(RuleIndex& index);
 
-// The first step at a position whose byte is `here`, after a letter of classes `before` (0 at the start)
-// and before `next` (0 past the word's end).
-inline const PositionAction& actionAt(const RuleIndex& index, unsigned char before, unsigned char here,
+// The first step at a position whose byte has this slot, after a letter of classes `before` (0 at the
+// word's start) and before the byte `next` (0 past the word's end).
+inline const PositionAction& actionAt(const PositionAction* actions, uint32_t slot, unsigned char before,
                                       unsigned char next) {
-    const uint32_t slot = index.actionSlots[here];
     const uint32_t key = static_cast<uint32_t>(before & kNeighbourClasses) << 8 | next;
-    return index.actions[(slot >> kActionKeyBits) + (key & slot)];
+    return actions[(slot >> kActionKeyBits) + (key & slot)];
 }
 
 // The first rule after those the action skips that matches at p; null when none does.

@@ -60,8 +60,7 @@ bool TextBuffer::finish() {
 
 OutputSpan putGrowing(TextBuffer& buffer, unsigned char* at, const unsigned char* bytes, int32_t n) {
     buffer.length = static_cast<uint32_t>(at - buffer.data);
-    for (int32_t i = 0; i < n; ++i)
-        if (!buffer.append(bytes[i]))
-            return {nullptr, nullptr};
+    if (!buffer.append(bytes, static_cast<size_t>(n)))
+        return {nullptr, nullptr};
     return spanOf(buffer);
 }

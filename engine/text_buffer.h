@@ -27,6 +27,14 @@ struct TextBuffer {
         return appendAfterGrowing(byte);
     }
 
+    // Appends n bytes one after the other; false as soon as one cannot be.
+    bool append(const unsigned char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (!append(bytes[i]))
+                return false;
+        return true;
+    }
+
     // Appends a NUL, counted in the length, and unlocks the block.
     // False when the NUL could not be added; the block is unlocked all the same.
     bool finish();

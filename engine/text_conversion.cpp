@@ -8,13 +8,6 @@
 
 namespace {
 
-bool appendRange(TextBuffer& out, const unsigned char* text, size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k)
-        if (!out.append(text[k]))
-            return false;
-    return true;
-}
-
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
 // the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
 bool copyLatinPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out) {
@@ -24,12 +17,12 @@ bool copyLatinPassage(unsigned char bounding, const unsigned char* text, size_t&
     size_t j = i + 1;
     for (; text[j] != 0 && !hasClass(text[j], CC_CYRILLIC); ++j) {
         if (hasClass(text[j], CC_LATIN)) {
-            if (!appendRange(out, text, lastLatin + 1, j + 1))
+            if (!out.append(text + lastLatin + 1, j - lastLatin))
                 return false;
             lastLatin = j;
         }
     }
-    if (!out.append(bounding) || !appendRange(out, text, lastLatin + 1, j))
+    if (!out.append(bounding) || !out.append(text + lastLatin + 1, j - lastLatin - 1))
         return false;
     i = j;
     return true;
@@ -41,7 +34,7 @@ bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, siz
     size_t j = i + 1;
     while (text[j] != 0 && text[j] != bounding)
         ++j;
-    if (!appendRange(out, text, i + 1, j))
+    if (!out.append(text + i + 1, j - i - 1))
         return false;
     i = text[j] == bounding ? j + 1 : j;
     return true;
@@ -78,21 +71,18 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
     return firstMatchingCandidate(index, position, word, LetterRun{script}, p);
 }
 
-[[gnu::noinline]] const PreparedRule* wordStartInRun(const RuleIndex& index, const unsigned char* word,
-                                                     unsigned char script) {
-    return matchingWordStart(index, word, LetterRun{script});
-}
-
 // What the scan of a text needs to run over words and what lies between them alike, for one conversion.
-struct FlowTables {
+struct Flow {
+    const RuleIndex* index;
     uint32_t slots[256];        // into the index's actions: a letter's own, a copy, or the leave action
     unsigned char classes[256]; // a letter's classes; 0 for a byte that is no letter of the source script
 };
 
 // Letters have their actions; the NUL and the bytes that begin a passage are left to the word-by-word
 // scan, and every other byte is copied.
-void prepareFlow(const RuleIndex& index, Direction direction, unsigned char bounding, FlowTables& flow) {
+void prepareFlow(const RuleIndex& index, Direction direction, unsigned char bounding, Flow& flow) {
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
+    flow.index = &index;
     for (int b = 0; b < 256; ++b) {
         const unsigned char flags = classOf(static_cast<unsigned char>(b));
         const bool passage =
@@ -105,7 +95,7 @@ void prepareFlow(const RuleIndex& index, Direction direction, unsigned char boun
 }
 
 // Whether the letters a rule covers after the one at p hold an upper-case one.
-bool coversUpper(const FlowTables& flow, const unsigned char* text, size_t p, int32_t consumed) {
+bool coversUpper(const Flow& flow, const unsigned char* text, size_t p, int32_t consumed) {
     for (int32_t k = 1; k < consumed; ++k)
         if (flow.classes[text[p + static_cast<size_t>(k)]] & CC_UPPER)
             return true;
@@ -119,8 +109,8 @@ bool coversUpper(const FlowTables& flow, const unsigned char* text, size_t p, in
 // that where a word ends costs no guess. A word with only its first letter upper case gets its first
 // byte written upper case, which is all that re-casing would change: the rules write lower case.
 template <unsigned char script>
-size_t flowFrom(const RuleIndex& index, const FlowTables& flow, const unsigned char* text, size_t p,
-                OutputSpan& out) {
+size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpan& out) {
+    const RuleIndex& index = *flow.index;
     unsigned char* at = out.at;
     unsigned char* const end = out.end;
     const PositionAction* const actions = index.actions;
@@ -137,9 +127,7 @@ size_t flowFrom(const RuleIndex& index, const FlowTables& flow, const unsigned c
             break;
         const unsigned char next = text[p + 1];
         const unsigned char nextFlags = flow.classes[next];
-        const uint32_t slot = flow.slots[here];
-        const uint32_t key = static_cast<uint32_t>(before & kNeighbourClasses) << 8 | (nextFlags ? next : 0);
-        const PositionAction& position = actions[(slot >> kActionKeyBits) + (key & slot)];
+        const PositionAction& position = actionAt(actions, flow.slots[here], before, nextFlags ? next : 0);
         int32_t consumed = position.action.consumed;
         if (position.action.length >= 0 && end - at >= 4) {
             std::memcpy(at, position.action.bytes, 4);
@@ -192,13 +180,22 @@ size_t flowFrom(const RuleIndex& index, const FlowTables& flow, const unsigned c
     return p;
 }
 
-// The reference scan, without an index.
-bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out) {
+// The scan of a text word by word; with a flow, the stretches that can flow through the actions first.
+bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out,
+              const Flow* flow) {
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
     size_t i = 0;
-    while (text[i] != 0) {
+    for (;;) {
+        if (flow) {
+            OutputSpan span = spanOf(out);
+            i = direction == CyrToLat ? flowFrom<CC_CYRILLIC>(*flow, text, i, span)
+                                      : flowFrom<CC_LATIN>(*flow, text, i, span);
+            out.length = static_cast<uint32_t>(span.at - out.data);
+        }
         const unsigned char c = text[i];
+        if (c == 0)
+            break;
         bool done = true;
         if (hasClass(c, script))
             done = convertRun(table, direction, text, i, out);
@@ -216,120 +213,6 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
 
 } // namespace
 
-// The same through the index. Most of a text can flow through the actions (flowFrom); the rest goes word
-// by word here, each word converted while it is found: the neighbouring bytes decide most positions, and
-// a rule that needs more finds the word's end where it reaches it. The case pattern is counted only for
-// a word that has an upper-case letter, or in a list whose rules can write one.
-template <Direction direction>
-bool ConversionTable::scanTextIndexed(unsigned char* text, TextBuffer& buffer) {
-    constexpr unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
-    const RuleIndex& index = direction == CyrToLat ? cyrToLatIndex : latToCyrIndex;
-    Dictionary* const speller = direction == LatToCyr ? installedDictionary() : nullptr;
-    const unsigned char bounding = boundingChar;
-    // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
-    // keeps the whole text word by word.
-    const bool flowing = !speller && !index.emitsUpper;
-    FlowTables flow;
-    if (flowing)
-        prepareFlow(index, direction, bounding, flow);
-    OutputSpan out = spanOf(buffer);
-    size_t i = 0;
-    for (;;) {
-        if (flowing)
-            i = flowFrom<script>(index, flow, text, i, out);
-        const unsigned char c = text[i];
-        const unsigned char flags = classOf(c);
-        if (!(flags & script)) {
-            if (c == 0)
-                break;
-            if (bounding != 0 && (direction == CyrToLat ? (flags & CC_LATIN) != 0 : c == bounding)) {
-                buffer.length = static_cast<uint32_t>(out.at - buffer.data);
-                if (!(direction == CyrToLat ? copyLatinPassage(bounding, text, i, buffer)
-                                            : copyBracketedPassage(bounding, text, i, buffer)))
-                    return false;
-                out = spanOf(buffer);
-            } else if (!put(buffer, out, text + i++, 1)) {
-                return false;
-            }
-            continue;
-        }
-
-        unsigned char* const word = text + i;
-        // An offset, as the block may move while it grows.
-        const uint32_t wordStart = static_cast<uint32_t>(out.at - buffer.data);
-        if constexpr (direction == LatToCyr) {
-            if (speller && speller->inForce()) {
-                const int32_t length = lettersOf(word, script);
-                const unsigned char after = word[length];
-                word[length] = 0;
-                buffer.length = wordStart;
-                const bool spelled =
-                    spellWithDictionary(*speller, word, length, classifyWordCase(word, length), buffer);
-                word[length] = after;
-                if (!spelled)
-                    return false;
-                out = spanOf(buffer);
-                i += static_cast<size_t>(length);
-                continue;
-            }
-        }
-
-        int32_t p = 0;
-        if (const PreparedRule* rule =
-                index.wordStartsWith[c] ? wordStartInRun(index, word, script) : nullptr) {
-            if (!put(buffer, out, rule->emitted, rule->emittedLength))
-                return false;
-            p = rule->consumed;
-        }
-        unsigned char seen = p > 0 ? classesOf(word, static_cast<uint32_t>(p)) : 0;
-        unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
-        unsigned char hereFlags = classOf(word[p]);
-        while (hereFlags & script) {
-            const unsigned char next = word[p + 1];
-            const unsigned char nextFlags = classOf(next);
-            // The byte after the word may count too; that only costs the exact count below.
-            seen |= hereFlags | nextFlags;
-            const PositionAction& position = actionAt(index, before, word[p], nextFlags & script ? next : 0);
-            int32_t consumed = position.action.consumed;
-            if (position.action.length >= 0) {
-                if (!putPadded(buffer, out, position.action.bytes, position.action.length))
-                    return false;
-            } else {
-                const PreparedRule* applied = candidateInRun(index, position, word, script, p);
-                if (applied ? !put(buffer, out, applied->emitted, applied->emittedLength)
-                            : !put(buffer, out, word + p, 1))
-                    return false;
-                consumed = applied ? applied->consumed : 1;
-            }
-            // A branch rather than an addition: the next position is then known before the action is
-            // read, which is what keeps this loop fast.
-            if (consumed == 1) {
-                ++p;
-                before = hereFlags;
-                hereFlags = nextFlags;
-            } else {
-                p += consumed;
-                before = classOf(word[p - 1]);
-                hereFlags = classOf(word[p]);
-            }
-        }
-        // Rules cover nothing past the word's letters, so the scan ends right at its end.
-        if ((seen & CC_UPPER) || index.emitsUpper) {
-            int32_t upper = 0;
-            for (int32_t k = 0; k < p; ++k)
-                upper += hasClass(word[k], CC_UPPER);
-            const WordCase wordCase = wordCaseOf(word[0], upper, p - upper);
-            // A lower-case word is re-cased only where a rule may have written an upper-case letter.
-            if (wordCase != WC_LOWER || index.emitsUpper)
-                restoreCase(buffer.data + wordStart, static_cast<uint32_t>(out.at - buffer.data) - wordStart,
-                            wordCase, word, p);
-        }
-        i += static_cast<size_t>(p);
-    }
-    buffer.length = static_cast<uint32_t>(out.at - buffer.data);
-    return true;
-}
-
 bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int direction) {
     unsigned char* text = static_cast<unsigned char*>(lockBlock(source));
     if (!text)
@@ -346,13 +229,15 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
         unlockBlock(source);
         return false;
     }
-    bool converted = false;
-    if (!indexed)
-        converted = scanText(*this, direction != 0 ? CyrToLat : LatToCyr, text, out);
-    else if (direction != 0)
-        converted = scanTextIndexed<CyrToLat>(text, out);
-    else
-        converted = scanTextIndexed<LatToCyr>(text, out);
+    const Direction toward = direction != 0 ? CyrToLat : LatToCyr;
+    const RuleIndex& index = toward == CyrToLat ? cyrToLatIndex : latToCyrIndex;
+    // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
+    // keeps the whole text word by word.
+    Flow flow;
+    const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper;
+    if (flowing)
+        prepareFlow(index, toward, boundingChar, flow);
+    const bool converted = scanText(*this, toward, text, out, flowing ? &flow : nullptr);
     unlockBlock(source);
     const bool terminated = out.finish();
     if (!converted || !terminated) {

@@ -31,10 +31,14 @@ bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t l
 
 bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char* word, int32_t length,
                                         WordCase wordCase, TextBuffer& buffer) {
-    // The dictionary is asked at every word whether it is in force.
-    if (direction == LatToCyr && dictionary && dictionary->inForce())
-        return spellWithDictionary(*dictionary, word, length, wordCase, buffer);
     const uint32_t start = buffer.length;
+    // The dictionary is asked at every word whether it is in force.
+    if (direction == LatToCyr && dictionary && dictionary->inForce()) {
+        if (!appendDictionarySpelling(*this, *dictionary, word, length, buffer))
+            return false;
+        restoreCase(buffer.data + start, buffer.length - start, wordCase, word, length);
+        return true;
+    }
     bool upperEmitted = false;
     const bool toLatin = direction == CyrToLat;
     if (!scanWord(toLatin ? cyrToLatRules : latToCyrRules, toLatin ? cyrToLatCount : latToCyrCount, !toLatin,
@@ -46,28 +50,12 @@ bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char
     return true;
 }
 
-bool ConversionTable::spellWithDictionary(Dictionary& speller, const unsigned char* word, int32_t length,
-                                          WordCase wordCase, TextBuffer& buffer) {
-    const uint32_t start = buffer.length;
-    if (!appendDictionarySpelling(*this, speller, word, length, buffer))
-        return false;
-    restoreCase(buffer.data + start, buffer.length - start, wordCase, word, length);
-    return true;
-}
-
 namespace {
-
-bool appendBytes(TextBuffer& buffer, const unsigned char* bytes, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        if (!buffer.append(bytes[i]))
-            return false;
-    return true;
-}
 
 enum class Step { NoMatch, Applied, Failed };
 
 Step applyRule(const PreparedRule& rule, int32_t& p, TextBuffer& out, bool& upperEmitted) {
-    if (!appendBytes(out, rule.emitted, rule.emittedLength))
+    if (!out.append(rule.emitted, static_cast<size_t>(rule.emittedLength)))
         return Step::Failed;
     p += rule.consumed;
     upperEmitted |= rule.emitsUpper;
@@ -118,23 +106,30 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
             return false;
         p = rule->consumed;
     }
+    unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
     while (p < length) {
         const PositionAction& position =
-            actionAt(index, p > 0 ? classOf(word[p - 1]) : 0, word[p], word[p + 1]);
-        const DirectAction& action = position.action;
-        if (action.length >= 0) {
-            if (!putPadded(buffer, out, action.bytes, action.length))
+            actionAt(index.actions, index.actionSlots[word[p]], before, word[p + 1]);
+        int32_t consumed = position.action.consumed;
+        if (position.action.length >= 0) {
+            if (!putPadded(buffer, out, position.action.bytes, position.action.length))
                 return false;
-            p += action.consumed;
-            continue;
+        } else {
+            const PreparedRule* applied =
+                firstMatchingCandidate(index, position, word, WordLength{length}, p);
+            if (applied ? !put(buffer, out, applied->emitted, applied->emittedLength)
+                        : !put(buffer, out, word + p, 1))
+                return false;
+            consumed = applied ? applied->consumed : 1;
         }
-        if (const PreparedRule* applied =
-                firstMatchingCandidate(index, position, word, WordLength{length}, p)) {
-            if (!put(buffer, out, applied->emitted, applied->emittedLength))
-                return false;
-            p += applied->consumed;
-        } else if (!put(buffer, out, word + p++, 1)) {
-            return false;
+        // A branch rather than an addition: the next position is then known before the action is
+        // read, so the scan does not wait on the action at every letter.
+        if (consumed == 1) {
+            before = classOf(word[p]);
+            ++p;
+        } else {
+            p += consumed;
+            before = classOf(word[p - 1]);
         }
     }
     buffer.length = static_cast<uint32_t>(out.at - buffer.data);

@@ -31,12 +31,36 @@ void initCharClasses() {
         f[meta] |= CC_META;
 }
 
-bool equalsIgnoreCase(const char* a, const char* b) {
+namespace {
+
+unsigned char foldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+
+// How many bytes of `a` agree with `b` once both are folded; it stops at the end of `a`. No byte
+// folds to NUL, so it never runs past the end of `b` either.
+template <unsigned char (*fold)(unsigned char)>
+size_t foldedAgreement(const char* a, const char* b) {
     size_t i = 0;
-    while (a[i] != 0 &&
-           lowerChar(static_cast<unsigned char>(a[i])) == lowerChar(static_cast<unsigned char>(b[i])))
+    while (a[i] != 0 && fold(static_cast<unsigned char>(a[i])) == fold(static_cast<unsigned char>(b[i])))
         ++i;
-    return a[i] == 0 && b[i] == 0;
+    return i;
+}
+
+} // namespace
+
+bool equalsIgnoreCase(const char* a, const char* b) {
+    const size_t n = foldedAgreement<lowerChar>(a, b);
+    return a[n] == 0 && b[n] == 0;
+}
+
+bool startsWithIgnoreCase(const char* text, const char* prefix) {
+    return prefix[foldedAgreement<lowerChar>(prefix, text)] == 0;
+}
+
+bool equalsAsciiIgnoreCase(const char* a, const char* b) {
+    const size_t n = foldedAgreement<foldAscii>(a, b);
+    return a[n] == 0 && b[n] == 0;
 }
 
 WordCase classifyWordCase(const unsigned char* word, int32_t length) {

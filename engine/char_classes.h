@@ -38,8 +38,17 @@ inline unsigned char upperChar(unsigned char c) {
     return hasClass(c, CC_LOWER) ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// True when the two NUL-terminated texts are equal under lowerChar (Cyrillic letters fold too).
+// Comparisons without regard to case come in two kinds, both here:
+// - rule texts and the table file's section header lines fold with lowerChar (Cyrillic letters too);
+// - table names and flag values fold only A to Z, every other byte must be equal.
+// Profile section and key names are the platform reader's, which keeps its own rule (platform/profile.h).
+
+// True when the two NUL-terminated texts are equal under lowerChar; a prefix never counts.
 bool equalsIgnoreCase(const char* a, const char* b);
+// True when `text` begins with `prefix` under lowerChar.
+bool startsWithIgnoreCase(const char* text, const char* prefix);
+// True when the two texts are equal with only A to Z folded.
+bool equalsAsciiIgnoreCase(const char* a, const char* b);
 
 WordCase classifyWordCase(const unsigned char* word, int32_t length);
 

@@ -1,7 +1,7 @@
 // platform/profile.h: private-profile (INI) files, one key of one section at a time.
 //
 // Section and key names are found without regard to the case of A to Z (Cyrillic letters must match
-// exactly, as in the Windows reader); a value is the text after "=", without the
+// exactly): the Windows reader's rule, which the host's copies; a value is the text after "=", without the
 // blanks around it and without one pair of matching quotes ("..." or '...') around it. A line whose
 // first non-blank byte is ";" is a comment. Only the first section of a name, and in it the first key
 // of a name, count. A path without a directory names a file in the Windows directory.

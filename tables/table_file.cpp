@@ -61,17 +61,9 @@ int ReadSectionHeader(FILE* stream, char* name, int nameSize, char* part, int pa
 bool FindSectionLine(FILE* stream, const char* header) {
     std::rewind(stream);
     char line[kTableLineBuffer];
-    const size_t length = std::strlen(header);
-    while (std::fgets(line, sizeof line, stream)) {
-        const char* at = skipBlanks(line);
-        size_t i = 0;
-        while (i < length && at[i] != 0 &&
-               lowerChar(static_cast<unsigned char>(at[i])) ==
-                   lowerChar(static_cast<unsigned char>(header[i])))
-            ++i;
-        if (i == length)
+    while (std::fgets(line, sizeof line, stream))
+        if (startsWithIgnoreCase(skipBlanks(line), header))
             return true;
-    }
     return false;
 }
 

@@ -1,28 +1,17 @@
 // tables/table_registry.cpp: the table names and the loaded tables, owned together.
 #include "tables/table_registry.h"
 
+#include "engine/char_classes.h"
 #include "platform/heap.h"
 
 #include <new>
 
 namespace {
 constexpr int32_t kNameStep = 10;
-
-unsigned char foldAscii(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
 } // namespace
 
 // Its destructor is the exit handler: every table and name is freed when the process ends.
 TableRegistry tableRegistry;
-
-bool equalsAsciiIgnoreCase(const char* a, const char* b) {
-    size_t i = 0;
-    while (a[i] != 0 &&
-           foldAscii(static_cast<unsigned char>(a[i])) == foldAscii(static_cast<unsigned char>(b[i])))
-        ++i;
-    return a[i] == 0 && b[i] == 0;
-}
 
 TableRegistry::~TableRegistry() {
     clear();

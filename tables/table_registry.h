@@ -33,9 +33,5 @@ struct TableRegistry {
     void loadTables(const char* path);
 };
 
-// Table names and flag values compare with only A to Z folded: every other byte, Cyrillic letters
-// included, must be equal.
-bool equalsAsciiIgnoreCase(const char* a, const char* b);
-
 // The program's one registry, emptied before the program starts and freed at its exit.
 extern TableRegistry tableRegistry;

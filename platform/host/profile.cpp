@@ -22,7 +22,10 @@
 
 namespace {
 
-// Only A to Z fold, as in the Windows reader: Cyrillic names must match in case.
+// Section and key names follow the Windows reader's own rule, not one of ours: only A to Z fold, so
+// Cyrillic names must match in case, and the blanks around a name do not count (the profile tests hold
+// both builds to it). That it agrees with the table-name compare of engine/char_classes.h is the
+// operating system's doing; this folder cannot use that one, and must not change with it.
 unsigned char folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : static_cast<unsigned char>(c);
 }

@@ -2,15 +2,10 @@
 #include "clipboard/clipboard_commands.h"
 
 #include "clipboard/unicode_text.h"
-#include "resources/resource_ids.h"
-#include "tables/table_registry.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
-
-ClipboardOwner owner = {};
 
 // The text format that the clipboard's owner placed, told by the order of the formats: the placed ones
 // come first and the ones the system makes from them after. Asking whether Unicode text is available
@@ -25,59 +20,43 @@ UINT PlacedTextFormat() {
     return CF_TEXT;
 }
 
-// Makes the table that the combo box shows the active one, when its text names one.
-void TakeShownTable() {
-    HWND combo = GetDlgItem(owner.window, IDC_TABLE_COMBO);
-    std::vector<char> name(static_cast<size_t>(GetWindowTextLengthA(combo)) + 1, '\0');
-    GetWindowTextA(combo, name.data(), static_cast<int>(name.size()));
-    const int32_t index = tableRegistry.findByName(name.data());
-    if (index >= 0)
-        tableRegistry.activeIndex = index;
-}
-
-bool ConvertOpenClipboard(Direction direction) {
+ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction direction, UndoCopy undo) {
     if (!IsClipboardFormatAvailable(CF_TEXT))
-        return false;
+        return ConversionOutcome::NoText;
     const UINT format = PlacedTextFormat();
     MemoryBlock text = GetClipboardData(format);
-    if (!text || !KeepUndoCopy(text, format))
-        return false;
-    TakeShownTable();
-    if (tableRegistry.activeIndex < 0 || tableRegistry.activeIndex >= tableRegistry.count)
-        return false;
-    ConversionTable& table = tableRegistry.tables[tableRegistry.activeIndex];
+    if (!text)
+        return ConversionOutcome::NoText;
+    if (!KeepUndoCopy(text, format, undo))
+        return ConversionOutcome::NoUndoCopy;
     // The undo copy is the input: the clipboard's own block is never written.
     MemoryBlock result = nullptr;
     const bool converted = format == CF_UNICODETEXT
-                               ? convertUnicodeText(table, *owner.undoText, &result, direction)
-                               : table.convertText(*owner.undoText, &result, direction);
+                               ? convertUnicodeText(table, *undo.text, &result, direction)
+                               : table.convertText(*undo.text, &result, direction);
     if (!converted)
-        return false;
+        return ConversionOutcome::NotConverted;
     EmptyClipboard();
     if (!SetClipboardData(format, result)) {
         freeBlock(result);
-        return false;
+        return ConversionOutcome::NotPlaced;
     }
-    return true;
+    return ConversionOutcome::Converted;
 }
 
 } // namespace
 
-void installClipboardOwner(const ClipboardOwner& installed) { owner = installed; }
-
-bool ConvertClipboard(Direction direction) {
-    if (tableRegistry.count == 0 || !tableRegistry.tables)
-        return false;
-    if (!OpenClipboard(owner.window))
-        return false;
-    const bool converted = ConvertOpenClipboard(direction);
+ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo) {
+    if (!OpenClipboard(owner))
+        return ConversionOutcome::ClipboardBusy;
+    const ConversionOutcome outcome = ConvertOpenClipboard(table, direction, undo);
     CloseClipboard();
-    return converted;
+    return outcome;
 }
 
-bool KeepUndoCopy(MemoryBlock source, UINT format) {
-    freeBlock(*owner.undoText);
-    *owner.undoText = nullptr;
+bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo) {
+    freeBlock(*undo.text);
+    *undo.text = nullptr;
     const size_t size = blockSize(source);
     MemoryBlock copy = allocBlock(size);
     const void* from = copy ? lockBlock(source) : nullptr;
@@ -91,28 +70,20 @@ bool KeepUndoCopy(MemoryBlock source, UINT format) {
         return false;
     }
     unlockBlock(copy);
-    *owner.undoText = copy;
-    *owner.undoFormat = format;
+    *undo.text = copy;
+    *undo.format = format;
     return true;
 }
 
-void ReportConversionResult(bool succeeded) {
-    if (!succeeded) {
-        owner.report(IDS_CLIPBOARD_EMPTY, true);
-        return;
-    }
-    owner.report(IDS_CONVERTED_OK, false);
-    EnableWindow(GetDlgItem(owner.window, CMD_UNDO), TRUE);
-    *owner.undoAvailable = true;
-}
-
-void UndoClipboard() {
-    if (!*owner.undoText || !OpenClipboard(owner.window))
-        return;
+UndoOutcome UndoClipboard(HWND owner, UndoCopy undo) {
+    if (!*undo.text || !OpenClipboard(owner))
+        return UndoOutcome::NotRun;
     EmptyClipboard();
-    if (SetClipboardData(*owner.undoFormat, *owner.undoText))
-        *owner.undoText = nullptr; // the clipboard's from now on
+    UndoOutcome outcome = UndoOutcome::NotPlaced;
+    if (SetClipboardData(*undo.format, *undo.text)) {
+        *undo.text = nullptr; // the clipboard's from now on
+        outcome = UndoOutcome::Restored;
+    }
     CloseClipboard();
-    EnableWindow(GetDlgItem(owner.window, CMD_UNDO), FALSE);
-    *owner.undoAvailable = false;
+    return outcome;
 }

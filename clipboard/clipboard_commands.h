@@ -3,6 +3,9 @@
 // Text that its owner placed as Unicode is converted as Unicode: every character that code page 1251
 // holds goes through the conversion, every other one keeps its place, and the result and the undo copy
 // go back as Unicode. Text placed as single bytes is taken as code page 1251, whatever the system's own.
+//
+// Nothing here knows a window's controls or shows anything: the caller passes the window that owns the
+// clipboard meanwhile, the table and the undo copy it keeps, and turns the outcome into a notice.
 #pragma once
 
 #include "engine/conversion_table.h"
@@ -10,28 +13,35 @@
 
 #include <windows.h>
 
-// The tool window's things that the commands work with, installed once before the first command.
-struct ClipboardOwner {
-    HWND window;           // owns the clipboard while a command runs; parent of the Undo button and combo box
-    MemoryBlock* undoText; // the undo copy, ours until Undo hands it to the clipboard; null when none
-    UINT* undoFormat;      // the clipboard format the undo copy goes back as
-    bool* undoAvailable;   // mirrors the enabled state of the Undo button
-    void (*report)(UINT stringId, bool warning); // shows a conversion's outcome
+// The one undo copy, kept by the caller so that every command that converts the clipboard shares it.
+struct UndoCopy {
+    MemoryBlock* text; // ours until Undo hands it to the clipboard; null when there is none
+    UINT* format;      // the clipboard format the copy goes back as
 };
-void installClipboardOwner(const ClipboardOwner& owner);
 
-// Converts the clipboard's text with the table that the combo box shows, which becomes the active one.
-// True when the converted text is on the clipboard. On every failure the text from before stays on the
-// clipboard or (after a failed placement) in the undo copy. With no table loaded nothing is touched.
-bool ConvertClipboard(Direction direction);
+// Every way a conversion ends. Only the first puts converted text on the clipboard.
+enum class ConversionOutcome {
+    Converted,     // the converted text is on the clipboard; the undo copy is the text from before
+    ClipboardBusy, // another program holds the clipboard open: nothing changed
+    NoText,        // the clipboard holds no text: nothing changed, the undo copy included
+    NoUndoCopy,    // the copy could not be made: the clipboard untouched, and no undo copy left
+    NotConverted,  // the table could not convert the text: the clipboard and the undo copy both hold it
+    NotPlaced,     // the result could not be placed: the clipboard is empty, the text is in the undo copy
+};
+
+// Converts the clipboard's text with `table`, `owner` holding the clipboard meanwhile. The undo copy is
+// replaced by the text found before anything is converted.
+ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo);
 
 // Replaces the undo copy by a byte copy of the whole block, to go back as `format`. False when the copy
 // cannot be made; there is then no undo copy.
-bool KeepUndoCopy(MemoryBlock source, UINT format);
+bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo);
 
-// The outcome of a conversion: the notice, and after a success the Undo button enabled.
-void ReportConversionResult(bool succeeded);
+enum class UndoOutcome {
+    Restored,  // the copy is on the clipboard, which owns it now; there is no undo copy any more
+    NotPlaced, // the clipboard was emptied but did not take the copy, which stays ours
+    NotRun,    // no copy, or another program holds the clipboard open: nothing changed
+};
 
-// Puts the undo copy back on the clipboard and disables Undo. Nothing happens without a copy or while
-// another program holds the clipboard.
-void UndoClipboard();
+// Puts the undo copy back on the clipboard in place of whatever it holds, `owner` holding it meanwhile.
+UndoOutcome UndoClipboard(HWND owner, UndoCopy undo);

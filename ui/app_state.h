@@ -1,7 +1,7 @@
 // ui/app_state.h: the tool window's one process-wide record of handles, sizes, options and flags.
 //
-// Every field starts at zero, null or false, except `large`. Only the program's one thread reads and
-// writes it, so nothing is locked.
+// Every field starts at zero, null or false, except `large` and `undoFormat`. Only the program's one thread
+// reads and writes it, so nothing is locked.
 #pragma once
 
 #include "platform/file_info.h"

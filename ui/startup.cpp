@@ -1,7 +1,6 @@
 // ui/startup.cpp: the running-instance hand-over, the start-up sequence and the clean-up.
 #include "ui/startup.h"
 
-#include "clipboard/clipboard_commands.h"
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
 #include "platform/heap.h"
@@ -53,16 +52,10 @@ bool BuildTableFilePath() {
 
 void ReportOutOfMemory() { ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR); }
 
-void ReportClipboardNotice(UINT stringId, bool warning) {
-    ReportMessage(stringId, warning ? REPORT_WARNING : REPORT_INFO);
-}
-
-// The hooks through which the engine and the clipboard commands reach the tool window.
+// The hooks through which the engine reaches the tool window.
 void InstallHooks() {
     setOutOfMemoryReporter(ReportOutOfMemory);
     installDictionary(&windowDictionary);
-    installClipboardOwner({AppState.mainWindow, &AppState.undoText, &AppState.undoFormat,
-                           &AppState.undoAvailable, ReportClipboardNotice});
 }
 
 bool CreateToolWindow() {

@@ -4,11 +4,14 @@
 #include "clipboard/clipboard_commands.h"
 #include "resources/resource_ids.h"
 #include "speller/speller_session.h"
+#include "tables/table_registry.h"
 #include "ui/about.h"
 #include "ui/app_state.h"
+#include "ui/messages.h"
 #include "ui/settings.h"
 #include "ui/toolbar.h"
 #include "ui/tray.h"
+#include "ui/window_dictionary.h"
 
 namespace {
 
@@ -16,7 +19,34 @@ namespace {
 constexpr LPARAM kTrayDoubleClick = WM_LBUTTONDBLCLK;
 constexpr LPARAM kTrayRightButtonDown = WM_RBUTTONDOWN;
 
-bool DictionaryChecked(HWND window) { return IsDlgButtonChecked(window, CMD_USE_DICTIONARY) == BST_CHECKED; }
+UndoCopy TheUndoCopy() { return {&AppState.undoText, &AppState.undoFormat}; }
+
+// The Undo button, and the flag that the context menu's Undo item follows.
+void SetUndoAvailable(HWND window, bool available) {
+    EnableWindow(GetDlgItem(window, CMD_UNDO), available ? TRUE : FALSE);
+    AppState.undoAvailable = available;
+}
+
+// With the table that the combo box shows, which becomes the active one. With no table loaded the
+// clipboard is not touched and the conversion counts as failed.
+bool ConvertWithShownTable(HWND window, Direction direction) {
+    TakeComboSelection();
+    const int32_t active = tableRegistry.activeIndex;
+    if (!tableRegistry.tables || active < 0 || active >= tableRegistry.count)
+        return false;
+    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy()) ==
+           ConversionOutcome::Converted;
+}
+
+// Whatever the cause, a failure shows the same warning and leaves the Undo button as it was.
+void ReportConversionResult(HWND window, bool succeeded) {
+    if (!succeeded) {
+        ReportMessage(IDS_CLIPBOARD_EMPTY, REPORT_WARNING);
+        return;
+    }
+    ReportMessage(IDS_CONVERTED_OK, REPORT_INFO);
+    SetUndoAvailable(window, true);
+}
 
 // The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
 INT_PTR RunConversion(HWND window, Direction direction) {
@@ -25,13 +55,20 @@ INT_PTR RunConversion(HWND window, Direction direction) {
     ReloadTablesIfChanged();
     const bool latinToCyrillic = direction == LatToCyr;
     if (latinToCyrillic) {
-        AppState.useDictionary = DictionaryChecked(window);
+        AppState.useDictionary = DictionaryOptionChecked();
         if (AppState.useDictionary && SpellerSession::isSiblingRunning())
             SpellerSession::open();
     }
-    ReportConversionResult(ConvertClipboard(direction));
+    ReportConversionResult(window, ConvertWithShownTable(window, direction));
     if (latinToCyrillic && AppState.useDictionary)
         SpellerSession::close();
+    return TRUE;
+}
+
+// Undo is spent once the clipboard was emptied for the copy, whether or not it took it.
+INT_PTR RunUndo(HWND window) {
+    if (UndoClipboard(window, TheUndoCopy()) != UndoOutcome::NotRun)
+        SetUndoAvailable(window, false);
     return TRUE;
 }
 
@@ -80,7 +117,7 @@ INT_PTR ToggleSize(HWND window) {
 
 // The check box does not toggle itself.
 INT_PTR ToggleDictionary(HWND window) {
-    CheckDlgButton(window, CMD_USE_DICTIONARY, DictionaryChecked(window) ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(window, CMD_USE_DICTIONARY, DictionaryOptionChecked() ? BST_UNCHECKED : BST_CHECKED);
     return TRUE;
 }
 
@@ -93,7 +130,7 @@ INT_PTR OnCommand(HWND window, UINT command) {
     case CMD_ABOUT: return OpenAbout(window);
     case CMD_VIEW_CLIPBOARD: ViewClipboard(); return TRUE;
     case CMD_EDIT_TABLES: EditTableFile(); return TRUE;
-    case CMD_UNDO: UndoClipboard(); return TRUE;
+    case CMD_UNDO: return RunUndo(window);
     case CMD_MINIMIZE: return ToggleTray(window);
     case CMD_ENLARGE: return ToggleSize(window);
     case CMD_USE_DICTIONARY: return ToggleDictionary(window);
@@ -113,7 +150,7 @@ INT_PTR OnClose(HWND window) {
     GetWindowRect(window, &r);
     AppState.windowLeft = r.left;
     AppState.windowTop = r.top;
-    AppState.useDictionary = DictionaryChecked(window);
+    AppState.useDictionary = DictionaryOptionChecked();
     TakeComboSelection();
     AppState.startAsIcon = !IsWindowVisible(window);
     SaveSettings();

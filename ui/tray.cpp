@@ -4,6 +4,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/window_dictionary.h"
 
 #include <shellapi.h>
 
@@ -32,7 +33,7 @@ void AdjustDictionaryItem(HMENU menu) {
         EnableMenuItem(menu, CMD_USE_DICTIONARY, MF_BYCOMMAND | MF_GRAYED);
         return;
     }
-    AppState.useDictionary = IsDlgButtonChecked(AppState.mainWindow, CMD_USE_DICTIONARY) == BST_CHECKED;
+    AppState.useDictionary = DictionaryOptionChecked();
     CheckMenuItem(menu, CMD_USE_DICTIONARY,
                   MF_BYCOMMAND | (AppState.useDictionary ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -7,10 +7,11 @@
 
 WindowDictionary windowDictionary;
 
-bool WindowDictionary::inForce() {
-    return IsDlgButtonChecked(AppState.mainWindow, CMD_USE_DICTIONARY) == BST_CHECKED &&
-           SpellerSession::isSiblingRunning();
+bool DictionaryOptionChecked() {
+    return IsDlgButtonChecked(AppState.mainWindow, CMD_USE_DICTIONARY) == BST_CHECKED;
 }
+
+bool WindowDictionary::inForce() { return DictionaryOptionChecked() && SpellerSession::isSiblingRunning(); }
 
 bool WindowDictionary::accepts(const unsigned char* word, int32_t length) {
     return SpellerSession::checkWord(word, length);

@@ -15,3 +15,6 @@ public:
 
 // The program's one, installed into the engine at start-up.
 extern WindowDictionary windowDictionary;
+
+// Whether the tool window's dictionary check box is checked: every reading of the option goes here.
+bool DictionaryOptionChecked();

@@ -1,4 +1,7 @@
 // engine/conversion_table.h: one named table of rules, both directions, and its conversions.
+//
+// Its methods live in three files: conversion_table.cpp builds the rule lists and puts them in order,
+// word_conversion.cpp converts one word, text_conversion.cpp a whole text (convertText).
 #pragma once
 
 #include "engine/char_classes.h"

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char* const kParts[] = {"Common", "Cyr2Lat", "Lat2Cyr", "Options"};
-
 const char* skipBlanks(const char* line) {
     while (hasClass(static_cast<unsigned char>(*line), CC_BLANK))
         ++line;
@@ -16,7 +14,7 @@ const char* skipBlanks(const char* line) {
 }
 
 bool isTablePart(const char* part) {
-    for (const char* known : kParts)
+    for (const char* known : kTablePartNames)
         if (equalsAsciiIgnoreCase(known, part))
             return true;
     return false;
@@ -69,27 +67,50 @@ bool FindSectionLine(FILE* stream, const char* header) {
 
 bool GetTableFileTime(const char* path, FileTime* time) { return readLastWriteTime(path, time); }
 
-bool ScanTableFile(TableRegistry& registry, const char* path, bool probeOnly, FileTime* fileTime) {
-    if (!probeOnly && !GetTableFileTime(path, fileTime))
+namespace {
+
+// Reads section headers up to the next one that names a table, and gives that name; false at the end.
+bool nextTableName(FILE* stream, char (&name)[kTableNameBuffer]) {
+    char part[kTableNameBuffer];
+    int kind;
+    while ((kind = ReadSectionHeader(stream, name, sizeof name, part, sizeof part)) != 0)
+        if (kind == 2 && isTablePart(part))
+            return true;
+    return false;
+}
+
+// Whether the file names a table; reads up to the first one and changes nothing.
+bool probeTableFile(const char* path) {
+    FILE* stream = std::fopen(path, "r");
+    if (!stream)
+        return false;
+    char name[kTableNameBuffer];
+    const bool found = nextTableName(stream, name);
+    std::fclose(stream);
+    return found;
+}
+
+bool reloadTableFile(TableRegistry& registry, const char* path, FileTime* fileTime) {
+    if (!GetTableFileTime(path, fileTime))
         return false;
     FILE* stream = std::fopen(path, "r");
     if (!stream)
         return false;
-    if (!probeOnly)
-        registry.clear();
+    registry.clear();
     bool found = false;
-    char name[100];
-    char part[100];
-    int kind;
-    while ((kind = ReadSectionHeader(stream, name, sizeof name, part, sizeof part)) != 0) {
-        if (kind != 2 || !isTablePart(part))
-            continue;
+    char name[kTableNameBuffer];
+    while (nextTableName(stream, name)) {
         found = true;
-        if (!probeOnly)
-            registry.addName(name); // a name that cannot be stored is left out
+        registry.addName(name); // a name that cannot be stored is left out
     }
-    if (!probeOnly)
-        registry.loadTables(path);
+    registry.loadTables(path);
     std::fclose(stream);
     return found;
+}
+
+} // namespace
+
+// The tool window's steps name one scan with a mode; the two modes share nothing but the headers.
+bool ScanTableFile(TableRegistry& registry, const char* path, bool probeOnly, FileTime* fileTime) {
+    return probeOnly ? probeTableFile(path) : reloadTableFile(registry, path, fileTime);
 }

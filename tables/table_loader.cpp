@@ -1,16 +1,15 @@
-// tables/table_loader.cpp: loads every table's rules and bounding character from the table file.
+// tables/table_loader.cpp: loads one table's rules and bounding character from the table file.
+#include "tables/table_loader.h"
+
 #include "engine/char_classes.h"
-#include "platform/heap.h"
 #include "platform/profile.h"
 #include "tables/table_file.h"
 
-#include <cstring>
-#include <new>
+#include <initializer_list>
 
 namespace {
 
-enum Part { Common, Cyr2Lat, Lat2Cyr, Options };
-const char* const kPartNames[] = {"Common", "Cyr2Lat", "Lat2Cyr", "Options"};
+const char* nameOf(TablePart part) { return kTablePartNames[static_cast<int>(part)]; }
 
 // The first and second run of non-blank bytes of a rule line; false when there are fewer than two.
 bool splitTokens(const char* line, char (&first)[kTableLineBuffer], char (&second)[kTableLineBuffer]) {
@@ -28,27 +27,27 @@ bool splitTokens(const char* line, char (&first)[kTableLineBuffer], char (&secon
     return true;
 }
 
-void applyRuleLine(ConversionTable& table, Part part, const char* a, const char* b) {
+void applyRuleLine(ConversionTable& table, TablePart part, const char* a, const char* b) {
     switch (part) {
-    case Common:
+    case TablePart::Common:
         table.addCyrToLatRule(a, b, 0);
         table.addLatToCyrRule(b, a, 0);
         break;
-    case Cyr2Lat:
+    case TablePart::Cyr2Lat:
         table.removeCyrToLatRule(a, b);
         table.addCyrToLatRule(a, b, 1);
         break;
-    case Lat2Cyr:
+    case TablePart::Lat2Cyr:
         table.removeLatToCyrRule(a, b);
         table.addLatToCyrRule(a, b, 1);
         break;
-    case Options: break;
+    case TablePart::Options: break;
     }
 }
 
 // Reads the rule lines of the section that starts at the stream's position, up to the next line that
 // begins with "[" or the end of the file.
-void readRules(FILE* stream, ConversionTable& table, Part part) {
+void readRules(FILE* stream, ConversionTable& table, TablePart part) {
     char line[kTableLineBuffer];
     char a[kTableLineBuffer];
     char b[kTableLineBuffer];
@@ -58,41 +57,20 @@ void readRules(FILE* stream, ConversionTable& table, Part part) {
     }
 }
 
-void loadTable(FILE* stream, const char* path, const char* name, ConversionTable& table) {
-    // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
-    char header[100 + 16];
-    for (int part = Common; part <= Options; ++part) {
-        if (part == Options) {
-            char section[100 + 16];
-            std::snprintf(section, sizeof section, "%s:Options", name);
-            char bounding[2];
-            readProfileString(section, "NonTransBoundingChar", "", bounding, sizeof bounding, path);
-            table.boundingChar = static_cast<unsigned char>(bounding[0]);
-            continue;
-        }
-        std::snprintf(header, sizeof header, "[%s:%s]", name, kPartNames[part]);
-        if (FindSectionLine(stream, header))
-            readRules(stream, table, static_cast<Part>(part));
-    }
-    table.sortRules();
-}
-
 } // namespace
 
-void TableRegistry::loadTables(const char* path) {
-    FILE* stream = std::fopen(path, "r");
-    void* memory = stream ? heapAlloc(sizeof(ConversionTable) * static_cast<size_t>(count)) : nullptr;
-    if (!memory) {
-        // No names without tables.
-        if (stream)
-            std::fclose(stream);
-        clear();
-        return;
+void LoadTable(FILE* stream, const char* path, const char* name, ConversionTable& table) {
+    // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
+    char header[kTableNameBuffer + 16];
+    for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr}) {
+        std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
+        if (FindSectionLine(stream, header))
+            readRules(stream, table, part);
     }
-    tables = static_cast<ConversionTable*>(memory);
-    for (int32_t i = 0; i < count; ++i)
-        new (&tables[i]) ConversionTable();
-    for (int32_t i = 0; i < count; ++i)
-        loadTable(stream, path, names[i], tables[i]);
-    std::fclose(stream);
+    char section[kTableNameBuffer + 16];
+    std::snprintf(section, sizeof section, "%s:%s", name, nameOf(TablePart::Options));
+    char bounding[2];
+    readProfileString(section, "NonTransBoundingChar", "", bounding, sizeof bounding, path);
+    table.boundingChar = static_cast<unsigned char>(bounding[0]);
+    table.sortRules();
 }

@@ -3,7 +3,9 @@
 
 #include "engine/char_classes.h"
 #include "platform/heap.h"
+#include "tables/table_loader.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -53,4 +55,22 @@ bool TableRegistry::addName(const char* name) {
         return false;
     names[count++] = copy;
     return true;
+}
+
+void TableRegistry::loadTables(const char* path) {
+    FILE* stream = std::fopen(path, "r");
+    void* memory = stream ? heapAlloc(sizeof(ConversionTable) * static_cast<size_t>(count)) : nullptr;
+    if (!memory) {
+        // No names without tables.
+        if (stream)
+            std::fclose(stream);
+        clear();
+        return;
+    }
+    tables = static_cast<ConversionTable*>(memory);
+    for (int32_t i = 0; i < count; ++i)
+        new (&tables[i]) ConversionTable();
+    for (int32_t i = 0; i < count; ++i)
+        LoadTable(stream, path, names[i], tables[i]);
+    std::fclose(stream);
 }

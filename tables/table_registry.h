@@ -1,4 +1,7 @@
 // tables/table_registry.h: the table names of the table file, in file order, and one loaded table per name.
+//
+// Its methods live in table_registry.cpp; loadTables fills each table through tables/table_loader.h, and
+// tables/table_file.h decides which names there are.
 #pragma once
 
 #include "engine/conversion_table.h"

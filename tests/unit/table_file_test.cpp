@@ -107,6 +107,27 @@ TEST(TableFile, HeadersNameTablesByTheirFourParts) {
     }
 }
 
+TEST(TableFile, ProbeFindsATableExactlyWhenTheReloadDoes) {
+    struct Case {
+        const char* file;
+        bool found;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[Options]\nActiveTable=A\n", false},
+        {"[Sample:Rules]\nа a\n[NoPart]\n[Broken:Common\n; [A:Common]\n", false},
+        {"[Options]\n[Sample:Rules]\n[Late:lat2cyr]\n", true},
+        {"[A:Options]\n", true},
+    };
+    for (const Case& c : cases) {
+        TableFile file(c.file);
+        TableRegistry registry;
+        FileTime unused = 0;
+        EXPECT_EQ(ScanTableFile(registry, file.path(), true, &unused), c.found) << c.file;
+        EXPECT_EQ(reload(registry, file).found, c.found) << c.file;
+    }
+}
+
 TEST(TableFile, RuleLinesAndTheirPriorities) {
     struct Case {
         const char* file;

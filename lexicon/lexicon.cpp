@@ -1,0 +1,155 @@
+// lexicon/lexicon.cpp: reads MORVANE.LEX whole, checks every part of it once, and looks words up.
+#include "lexicon/lexicon.h"
+
+#include "engine/char_classes.h"
+#include "lexicon/lexicon_format.h"
+#include "platform/heap.h"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace lexicon_format;
+
+namespace {
+
+// Larger than any Bulgarian word list could make; a header that claims more is damaged.
+constexpr uint64_t kMostBytes = 1u << 30;
+
+bool isPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// Whether the bucket table and the records fit together: every bucket's records end where the next
+// bucket starts, and there are `words` records in all.
+bool recordsInPlace(const unsigned char* starts, uint32_t buckets, const unsigned char* records,
+                    uint32_t textSize, uint32_t words) {
+    if (readNumber(starts) != 0 || readNumber(starts + 4 * static_cast<size_t>(buckets)) != textSize)
+        return false;
+    uint64_t counted = 0;
+    uint32_t at = 0;
+    for (uint32_t b = 0; b < buckets; ++b) {
+        const uint32_t end = readNumber(starts + 4 * (static_cast<size_t>(b) + 1));
+        if (end < at || end > textSize)
+            return false;
+        while (at < end) {
+            const uint32_t length = records[at];
+            if (length == 0 || end - at < 2 + length)
+                return false;
+            at += 2 + length;
+            ++counted;
+        }
+    }
+    return counted == words;
+}
+
+} // namespace
+
+Lexicon::~Lexicon() { clear(); }
+
+void Lexicon::clear() {
+    heapFree(file_);
+    file_ = nullptr;
+    starts_ = records_ = recordsEnd_ = nullptr;
+    words_ = mask_ = 0;
+    frequencies_ = false;
+}
+
+bool Lexicon::hasMagic(const unsigned char* bytes, size_t length) {
+    return length >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
+
+const char* Lexicon::describe(Status status) {
+    switch (status) {
+    case Status::Loaded: return "loaded";
+    case Status::CannotRead: return "the file cannot be read";
+    case Status::NotALexicon: return "the file is not a Morvane lexicon";
+    case Status::OtherVersion: return "the lexicon is of a version this program does not read";
+    case Status::Truncated: return "the lexicon is truncated";
+    case Status::Damaged: return "the lexicon is damaged";
+    case Status::NoMemory: return "not enough memory for the lexicon";
+    }
+    return "";
+}
+
+Lexicon::Status Lexicon::load(const char* path) {
+    clear();
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return Status::CannotRead;
+    unsigned char header[kHeaderSize];
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    long fileSize = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        fileSize = std::ftell(file);
+    Status status = Status::Loaded;
+    const uint32_t words = got == kHeaderSize ? readNumber(header + 8) : 0;
+    const uint32_t buckets = got == kHeaderSize ? readNumber(header + 12) : 0;
+    const uint32_t textSize = got == kHeaderSize ? readNumber(header + 16) : 0;
+    const uint32_t flags = got == kHeaderSize ? readNumber(header + 24) : 0;
+    const uint64_t size = kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + textSize;
+    if (fileSize < 0 || std::ferror(file))
+        status = Status::CannotRead;
+    else if (!hasMagic(header, got))
+        status = Status::NotALexicon;
+    else if (got > sizeof kMagic && header[sizeof kMagic] != kVersion)
+        status = Status::OtherVersion;
+    else if (got < kHeaderSize)
+        status = Status::Truncated;
+    else if (!isPowerOfTwo(buckets) || (flags & ~kFlagFrequencies) != 0 || readNumber(header + 28) != 0 ||
+             size > kMostBytes || static_cast<uint64_t>(fileSize) > size)
+        status = Status::Damaged;
+    else if (static_cast<uint64_t>(fileSize) < size)
+        status = Status::Truncated;
+    unsigned char* bytes = nullptr;
+    if (status == Status::Loaded) {
+        bytes = static_cast<unsigned char*>(heapAlloc(static_cast<size_t>(size)));
+        if (!bytes)
+            status = Status::NoMemory;
+        else if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes, 1, size, file) != size)
+            status = Status::CannotRead;
+    }
+    std::fclose(file);
+    if (status == Status::Loaded) {
+        const unsigned char* body = bytes + kHeaderSize;
+        const unsigned char* records = body + 4 * (static_cast<size_t>(buckets) + 1);
+        if (adler32(body, static_cast<size_t>(size) - kHeaderSize) != readNumber(header + 20) ||
+            !recordsInPlace(body, buckets, records, textSize, words))
+            status = Status::Damaged;
+    }
+    if (status != Status::Loaded) {
+        heapFree(bytes);
+        return status;
+    }
+    file_ = bytes;
+    starts_ = bytes + kHeaderSize;
+    records_ = starts_ + 4 * (static_cast<size_t>(buckets) + 1);
+    recordsEnd_ = records_ + textSize;
+    words_ = words;
+    mask_ = buckets - 1;
+    frequencies_ = (flags & kFlagFrequencies) != 0;
+    return Status::Loaded;
+}
+
+uint32_t Lexicon::bucketStart(uint32_t bucket) const {
+    return readNumber(starts_ + 4 * static_cast<size_t>(bucket));
+}
+
+int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
+    if (!file_ || length <= 0 || length > kLongestWord)
+        return -1;
+    unsigned char folded[kLongestWord];
+    for (int32_t i = 0; i < length; ++i)
+        folded[i] = lowerChar(word[i]);
+    const uint32_t bucket = crc32(folded, static_cast<size_t>(length)) & mask_;
+    const unsigned char* at = records_ + bucketStart(bucket);
+    const unsigned char* end = records_ + bucketStart(bucket + 1);
+    for (; at < end; at += 2 + at[0])
+        if (at[0] == length && std::memcmp(at + 2, folded, static_cast<size_t>(length)) == 0)
+            return at[1];
+    return -1;
+}
+
+bool Lexicon::accepts(const unsigned char* word, int32_t length) {
+    const unsigned char classes = classesOf(word, static_cast<uint32_t>(length > 0 ? length : 0));
+    if ((classes & CC_LATIN) && (classes & CC_CYRILLIC))
+        return false;
+    return frequencyOf(word, length) >= 0;
+}

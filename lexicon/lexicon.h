@@ -1,0 +1,62 @@
+// lexicon/lexicon.h: MORVANE.LEX read into memory once, as a dictionary the conversion can ask.
+//
+// The whole file is one heap block: no word is allocated on its own, and a look-up reads one bucket.
+// A file that fails any check is refused as a whole and the lexicon stays empty.
+#pragma once
+
+#include "engine/dictionary.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Lexicon final : public Dictionary {
+public:
+    enum class Status { Loaded, CannotRead, NotALexicon, OtherVersion, Truncated, Damaged, NoMemory };
+
+    Lexicon() = default;
+    Lexicon(const Lexicon&) = delete;
+    Lexicon& operator=(const Lexicon&) = delete;
+    ~Lexicon();
+
+    // Reads and checks the file (format: lexicon/lexicon_format.h). Anything but Loaded leaves the
+    // lexicon empty, whatever it held before.
+    Status load(const char* path);
+    // A short English phrase for a status, for the caller's message: "the file is truncated".
+    static const char* describe(Status status);
+    // Whether bytes that start a file are those of a lexicon (of any version).
+    static bool hasMagic(const unsigned char* bytes, size_t length);
+
+    bool loaded() const { return file_ != nullptr; }
+    uint32_t wordCount() const { return words_; }
+    // The memory the lexicon holds: the file's size.
+    size_t memoryBytes() const { return file_ ? static_cast<size_t>(recordsEnd_ - file_) : 0; }
+    // Whether the builder counted words, so that the classes tell common words from rare ones.
+    bool hasFrequencies() const { return frequencies_; }
+
+    // The frequency class of the word, in any case (0 for a listed word never counted, up to 255);
+    // -1 when the lexicon does not hold it.
+    int32_t frequencyOf(const unsigned char* word, int32_t length) const;
+
+    // Calls `visit` for every word in the file's order, with its folded bytes and its class.
+    template <typename Visit>
+    void forEachWord(Visit visit) const {
+        for (const unsigned char* at = records_; at < recordsEnd_; at += 2 + at[0])
+            visit(at + 2, static_cast<int32_t>(at[0]), static_cast<int32_t>(at[1]));
+    }
+
+    bool inForce() override { return loaded(); }
+    // Letters compare without regard to case; a word of both scripts is never a word.
+    bool accepts(const unsigned char* word, int32_t length) override;
+
+private:
+    void clear();
+    uint32_t bucketStart(uint32_t bucket) const;
+
+    unsigned char* file_ = nullptr; // the whole file
+    const unsigned char* starts_ = nullptr;
+    const unsigned char* records_ = nullptr;
+    const unsigned char* recordsEnd_ = nullptr;
+    uint32_t words_ = 0;
+    uint32_t mask_ = 0; // buckets - 1
+    bool frequencies_ = false;
+};

@@ -1,0 +1,150 @@
+// MORVANE.LEX: what the builder puts in, how the reader finds it, and what it refuses.
+#include "lexicon/lexicon.h"
+#include "lexicon_paths.h"
+#include "test_support.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+int32_t frequency(const Lexicon& lexicon, const std::string& utf8Word) {
+    const std::string word = cp1251(utf8Word);
+    return lexicon.frequencyOf(reinterpret_cast<const unsigned char*>(word.data()),
+                               static_cast<int32_t>(word.size()));
+}
+
+std::string bytesOf(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void putNumber(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+} // namespace
+
+// The fixture is made by the builder from tests/data/lexicon: the listed words and a text to count.
+TEST(Lexicon, HoldsTheListedWordsAndTheWordsCountedTwiceWithTheirClasses) {
+    Lexicon lexicon;
+    ASSERT_EQ(lexicon.load(LEXICON_FIXTURE), Lexicon::Status::Loaded);
+    EXPECT_TRUE(lexicon.hasFrequencies());
+    struct Case {
+        const char* word;
+        int32_t frequency;
+    };
+    const Case cases[] = {
+        {"път", 33},        // counted four times, in any case
+        {"ПЪТ", 33},        // looked up in any case
+        {"пат", 1},         // once
+        {"съм", 17},        // twice: 16 classes to a doubling
+        {"къща", 0},        // listed (capitalised there), never counted
+        {"нечуто", 17},     // not listed, but counted twice
+        {"еднократно", -1}, // not listed and counted once: a typo may look like this
+        {"пътят", -1},      // counted once, not listed
+        {"българи", -1},    // a listed word's beginning is no word
+        {"българинът", -1}, {"", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frequency(lexicon, c.word), c.frequency) << c.word;
+    EXPECT_EQ(lexicon.wordCount(), 8u);
+    int32_t visited = 0;
+    lexicon.forEachWord([&](const unsigned char* word, int32_t length, int32_t frequencyClass) {
+        EXPECT_EQ(lexicon.frequencyOf(word, length), frequencyClass);
+        ++visited;
+    });
+    EXPECT_EQ(visited, 8);
+}
+
+TEST(Lexicon, AcceptsWordsOfOneScriptOnly) {
+    Lexicon lexicon;
+    EXPECT_FALSE(lexicon.inForce());
+    ASSERT_EQ(lexicon.load(LEXICON_FIXTURE), Lexicon::Status::Loaded);
+    EXPECT_TRUE(lexicon.inForce());
+    struct Case {
+        std::string word;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {cp1251("Малък"), true}, {cp1251("малaк"), false}, {cp1251("мал") + "ak", false}, {"pat", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(lexicon.accepts(reinterpret_cast<const unsigned char*>(c.word.data()),
+                                  static_cast<int32_t>(c.word.size())),
+                  c.accepted)
+            << utf8(c.word);
+}
+
+TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
+    const std::string good = bytesOf(LEXICON_FIXTURE);
+    ASSERT_GT(good.size(), 40u);
+    using Status = Lexicon::Status;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Status status;
+    };
+    auto changed = [&](size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    auto number = [&](size_t at, uint32_t value) {
+        std::string bytes = good;
+        putNumber(bytes, at, value);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"empty", "", Status::NotALexicon},
+        {"a word list", cp1251("път\nпат\n"), Status::NotALexicon},
+        {"magic only", good.substr(0, 7), Status::Truncated},
+        {"another version", changed(7, '2'), Status::OtherVersion},
+        {"half a header", good.substr(0, 20), Status::Truncated},
+        {"header only", good.substr(0, 32), Status::Truncated},
+        {"one byte short", good.substr(0, good.size() - 1), Status::Truncated},
+        {"one byte more", good + "x", Status::Damaged},
+        {"a word's letter", changed(good.size() - 2, 'x'), Status::Damaged},
+        {"the checksum", changed(20, static_cast<char>(good[20] ^ 1)), Status::Damaged},
+        {"the word count", number(8, 9), Status::Damaged},
+        {"buckets not a power of two", number(12, 3), Status::Damaged},
+        {"an unknown flag", number(24, 3), Status::Damaged},
+        {"a huge text size", number(16, 0xFFFFFFF0u), Status::Damaged},
+    };
+    const std::string scratch = std::string(LEXICON_SCRATCH) + "/damaged.lex";
+    for (const Case& c : cases) {
+        Lexicon lexicon;
+        ASSERT_EQ(lexicon.load(LEXICON_FIXTURE), Status::Loaded);
+        writeFile(scratch, c.bytes);
+        EXPECT_EQ(lexicon.load(LEXICON_SCRATCH "/damaged.lex"), c.status) << c.what;
+        EXPECT_FALSE(lexicon.loaded()) << c.what;
+        EXPECT_EQ(frequency(lexicon, "път"), -1) << c.what;
+        EXPECT_STRNE(Lexicon::describe(c.status), "") << c.what;
+    }
+    Lexicon lexicon;
+    EXPECT_EQ(lexicon.load(LEXICON_SCRATCH "/missing.lex"), Status::CannotRead);
+}
+
+// The build's own lexicon, from the Debian word list and the counted text.
+TEST(Lexicon, TheBuildsLexiconRanksCommonWordsAboveRareOnes) {
+    Lexicon lexicon;
+    ASSERT_EQ(lexicon.load(MORVANE_LEXICON_PATH), Lexicon::Status::Loaded);
+    EXPECT_GT(lexicon.wordCount(), 800000u);
+    struct Case {
+        const char* common;
+        const char* rare;
+    };
+    const Case cases[] = {
+        {"път", "пат"}, {"съм", "сам"}, {"малък", "малак"}, {"пъти", "пати"}, {"веднъж", "веднаж"}};
+    for (const Case& c : cases) {
+        EXPECT_GE(frequency(lexicon, c.rare), 0) << c.rare << " is a word of the list";
+        EXPECT_GT(frequency(lexicon, c.common), frequency(lexicon, c.rare)) << c.common;
+    }
+}

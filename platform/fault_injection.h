@@ -1,7 +1,8 @@
 // platform/fault_injection.h: lets tests make allocations fail on purpose, where the platform allows it.
 //
-// The host build supports it; on Windows the real services run and these calls do nothing,
-// so tests that need a failure skip themselves there.
+// Only the test programs have it (the library platform_test_hooks). The host build supports it; on
+// Windows the real services run and these calls do nothing, so tests that need a failure skip themselves
+// there.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // platform/test_windows.h: lets tests make a top-level window with a given title appear and go away.
 //
 // On Windows the window is real (never shown), so the real search by title finds it; on the host it is
-// an entry in the list that the host's search looks in. Meant for tests only.
+// an entry in the list that the host's search looks in. Only the test programs have it (platform_test_hooks).
 #pragma once
 
 using TestWindow = void*;

@@ -4,8 +4,6 @@
 // the old handle is caught by the tests; sizes are rounded up the way a real heap reports them.
 #include "platform/memory_block.h"
 
-#include "platform/host/fault_injection.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +31,7 @@ size_t roundedSize(size_t bytes) { return (bytes + kGranule - 1) / kGranule * kG
 
 MemoryBlock allocBlock(size_t bytes) {
     size_t size = roundedSize(bytes == 0 ? 1 : bytes);
-    if (size < bytes || injectedFailure(Allocations::MemoryBlocks))
+    if (size < bytes)
         return nullptr;
     Block* block = static_cast<Block*>(std::malloc(sizeof(Block)));
     unsigned char* storage = static_cast<unsigned char*>(std::malloc(size));
@@ -43,14 +41,13 @@ MemoryBlock allocBlock(size_t bytes) {
         return nullptr;
     }
     *block = Block{kLiveTag, 0, size, storage};
-    countAllocation(1);
     return block;
 }
 
 MemoryBlock reallocBlock(MemoryBlock handle, size_t bytes) {
     Block* old = blockOf(handle);
     size_t size = roundedSize(bytes == 0 ? 1 : bytes);
-    if (!old || old->locks > 0 || size < bytes || injectedFailure(Allocations::MemoryBlocks))
+    if (!old || old->locks > 0 || size < bytes)
         return nullptr;
     Block* moved = static_cast<Block*>(std::malloc(sizeof(Block)));
     if (!moved)
@@ -92,5 +89,4 @@ void freeBlock(MemoryBlock handle) {
     block->tag = 0;
     std::free(block->bytes);
     std::free(block);
-    countAllocation(-1);
 }

@@ -1,6 +1,4 @@
-// platform/host/window_lookup.cpp: the host knows no other program's windows, only those tests make.
+// platform/host/window_lookup.cpp: the host knows no other program's windows.
 #include "platform/window_lookup.h"
 
-#include "platform/host/test_windows.h"
-
-bool topLevelWindowExists(const char* title) { return testWindowExists(title); }
+bool topLevelWindowExists(const char*) { return false; }

@@ -5,6 +5,7 @@
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
 #include "engine/conversion_table.h"
+#include "engine/test_access.h"
 #include "platform/memory_block.h"
 
 #include <chrono>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plain") == 0)
-            table.dropIndexes();
+            ConversionTableTestAccess::dropIndexes(table);
         else
             sizes.push_back(static_cast<size_t>(std::atoi(argv[i])));
     }

@@ -48,15 +48,12 @@ struct ConversionTable {
     // byte, then the higher priority; rules that are still equal keep the order they were added in.
     void sortRules();
 
-    // Append the converted word to the buffer. The byte after the word must be NUL for the call.
-    // False as soon as an append fails; the word's output is then left as far as it got, not re-cased.
-    bool convertWordCyrToLat(const unsigned char* word, int32_t length, TextBuffer& buffer);
-    bool convertWordLatToCyr(const unsigned char* word, int32_t length, TextBuffer& buffer);
-
     // The Latin-to-Cyrillic rule scan of the word, not re-cased: the default spelling.
     bool appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer);
 
-    // Either of the two for a word whose case pattern the caller has already classified.
+    // Append the converted word, whose case pattern the caller has classified, to the buffer. The byte
+    // after the word must be NUL for the call. False as soon as an append fails; the word's output is
+    // then left as far as it got, not re-cased.
     bool convertWordOfCase(Direction direction, const unsigned char* word, int32_t length, WordCase wordCase,
                            TextBuffer& buffer);
 
@@ -65,13 +62,15 @@ struct ConversionTable {
     // the caller; false with `result` untouched and nothing left allocated.
     bool convertText(MemoryBlock source, MemoryBlock* result, int direction);
 
-    // For tests that compare the indexed scan with the plain one: drops the indexes until the next sortRules.
-    void dropIndexes();
-
 private:
+    friend struct ConversionTableTestAccess; // engine/test_access.h
+
     RuleIndex cyrToLatIndex;
     RuleIndex latToCyrIndex;
     bool indexed = false;
+
+    // Frees the indexes: the plain scan serves until the next sortRules.
+    void dropIndexes();
 
     // The rule scan of one word; `upperEmitted` tells whether a rule wrote an upper-case letter.
     bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex& index,

@@ -16,14 +16,6 @@ void installDictionary(Dictionary* installed) { dictionary = installed; }
 
 Dictionary* installedDictionary() { return dictionary; }
 
-bool ConversionTable::convertWordCyrToLat(const unsigned char* word, int32_t length, TextBuffer& buffer) {
-    return convertWordOfCase(CyrToLat, word, length, classifyWordCase(word, length), buffer);
-}
-
-bool ConversionTable::convertWordLatToCyr(const unsigned char* word, int32_t length, TextBuffer& buffer) {
-    return convertWordOfCase(LatToCyr, word, length, classifyWordCase(word, length), buffer);
-}
-
 bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer) {
     bool upperEmitted = false;
     return scanWord(latToCyrRules, latToCyrCount, true, latToCyrIndex, word, length, buffer, upperEmitted);

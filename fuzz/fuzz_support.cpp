@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "engine/dictionary.h"
+#include "engine/test_access.h"
 #include "platform/memory_block.h"
 
 #include <cstdio>
@@ -77,7 +78,7 @@ void checkConversions(ConversionTable& table, const std::string& text) {
     installDictionary(nullptr);
     require(rejected == toCyrillic, "a speller that accepts nothing leaves the default spelling");
 
-    table.dropIndexes();
+    ConversionTableTestAccess::dropIndexes(table);
     require(convert(table, text, CyrToLat) == toLatin, "indexed and plain scans agree, Cyrillic to Latin");
     require(convert(table, text, LatToCyr) == toCyrillic, "indexed and plain scans agree, Latin to Cyrillic");
     table.sortRules();

@@ -34,6 +34,9 @@ public:
     // outside 0 to 65535.
     static bool checkWord(const unsigned char* word, int32_t length);
 
-    // Whether a library is loaded now, for tests of what a failed open leaves behind.
+private:
+    friend struct SpellerSessionTestAccess; // speller/test_access.h
+
+    // Whether a library is loaded now.
     static bool libraryLoaded();
 };

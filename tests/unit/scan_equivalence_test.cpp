@@ -2,6 +2,8 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include "engine/test_access.h"
+
 #include <random>
 
 namespace {
@@ -81,7 +83,7 @@ TEST(ScanEquivalence, IndexedScanGivesTheSameBytesAsThePlainScan) {
         std::vector<std::optional<std::string>> indexed;
         for (const auto& [word, direction] : words)
             indexed.push_back(convertWord(table, direction, word));
-        table.dropIndexes();
+        ConversionTableTestAccess::dropIndexes(table);
         for (size_t w = 0; w < words.size(); ++w) {
             const auto plain = convertWord(table, words[w].second, words[w].first);
             ASSERT_EQ(indexed[w], plain) << "round " << round << " word " << utf8(words[w].first);
@@ -111,7 +113,7 @@ TEST(ScanEquivalence, WholeTextsConvertTheSameWithAndWithoutTheIndex) {
         }
         const auto toLatin = convertText(table, CyrToLat, text);
         const auto toCyrillic = convertText(table, LatToCyr, text);
-        table.dropIndexes();
+        ConversionTableTestAccess::dropIndexes(table);
         ASSERT_EQ(toLatin, convertText(table, CyrToLat, text)) << "round " << round << ": " << utf8(text);
         ASSERT_EQ(toCyrillic, convertText(table, LatToCyr, text)) << "round " << round << ": " << utf8(text);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/profile.h"
 #include "platform/test_windows.h"
+#include "speller/test_access.h"
 #include "standin_paths.h"
 #include "test_support.h"
 
@@ -164,10 +165,10 @@ TEST_F(Speller, OpenChecksCloseInTheLibrarysOrder) {
         clearLog();
         setDirectory(directory);
         ASSERT_TRUE(SpellerSession::open()) << directory;
-        EXPECT_TRUE(SpellerSession::libraryLoaded());
+        EXPECT_TRUE(SpellerSessionTestAccess::libraryLoaded());
         EXPECT_TRUE(check(cp1251("щастие")));
         EXPECT_TRUE(SpellerSession::close());
-        EXPECT_FALSE(SpellerSession::libraryLoaded());
+        EXPECT_FALSE(SpellerSessionTestAccess::libraryLoaded());
         EXPECT_FALSE(SpellerSession::close()) << "a second close finds no session";
 
         const Lines expected = {START, openLexiconCall(STANDIN_DIR, 0),
@@ -208,7 +209,7 @@ TEST_F(Speller, FailedOpenUndoesItsStepsAndLeavesNothingLoaded) {
         clearLog();
         c.arrange();
         EXPECT_FALSE(SpellerSession::open()) << c.situation;
-        EXPECT_FALSE(SpellerSession::libraryLoaded()) << c.situation;
+        EXPECT_FALSE(SpellerSessionTestAccess::libraryLoaded()) << c.situation;
         EXPECT_FALSE(check(cp1251("щастие"))) << c.situation;
         EXPECT_FALSE(SpellerSession::close()) << c.situation;
         EXPECT_EQ(loggedCalls(), c.calls) << c.situation;
@@ -295,7 +296,7 @@ TEST_F(Speller, DirectoryTooLongForTheFileNamesIsRefused) {
         clearLog();
         setDirectory(refused);
         EXPECT_FALSE(SpellerSession::open()) << refused.size() << " bytes";
-        EXPECT_FALSE(SpellerSession::libraryLoaded());
+        EXPECT_FALSE(SpellerSessionTestAccess::libraryLoaded());
         EXPECT_TRUE(loggedCalls().empty());
     }
 }

@@ -2,6 +2,8 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include "engine/test_access.h"
+
 #include <cstring>
 
 namespace {
@@ -84,7 +86,7 @@ TEST(TextConversion, AWordsCaseIsCountedOverAllItsLettersWhateverTheRulesCover) 
     auto table = commonTable({{"дж", "dzh"}, {"д", "d"}, {"ж", "zh"}, {"а", "a"}, {"ь", ""}});
     for (bool indexed : {true, false}) {
         if (!indexed)
-            table->dropIndexes();
+            ConversionTableTestAccess::dropIndexes(*table);
         expectTexts(*table, CyrToLat,
                     {{"дЖ", "dZH"}, {"ДЖ", "DZH"}, {"Джа", "Dzha"}, {"аДжа", "adZha"}, {"Ьа Ь", "A "}});
     }

@@ -99,8 +99,9 @@ TEST(WordConversion, WordWhoseOutputCannotGrowFailsWithoutRecasing) {
     buffer.open(1);
     const std::string word = cp1251("Щ") + std::string(buffer.capacity, '\xf9');
     failAllocations(Allocations::MemoryBlocks, 0);
-    EXPECT_FALSE(table->convertWordCyrToLat(reinterpret_cast<const unsigned char*>(word.c_str()),
-                                            static_cast<int32_t>(word.size()), buffer));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(word.c_str());
+    const auto length = static_cast<int32_t>(word.size());
+    EXPECT_FALSE(table->convertWordOfCase(CyrToLat, bytes, length, classifyWordCase(bytes, length), buffer));
     ASSERT_EQ(buffer.length, buffer.capacity);
     EXPECT_EQ(buffer.data[0], 's'); // as the rule wrote it: not re-cased
     buffer.finish();

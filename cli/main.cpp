@@ -1,8 +1,7 @@
 // cli/main.cpp: morvane-convert, the conversion engine and the table file from the command line.
 //
-//   morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251] [--dictionary
-//   WORDLIST]
-//                   [FILE...]
+//   morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]
+//                   [--dictionary WORDLIST] [FILE...]
 //   morvane-convert --list-tables [--ini PATH]
 //   morvane-convert --help | --version
 //

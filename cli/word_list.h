@@ -17,8 +17,6 @@ public:
     // Letters compare without regard to case; a word of both scripts is never a word.
     bool accepts(const unsigned char* word, int32_t length) override;
 
-    size_t size() const { return offsets_.size(); }
-
 private:
     std::string words_;             // folded words, each ended by a line feed
     std::vector<uint32_t> offsets_; // where each word starts, in byte order of the words

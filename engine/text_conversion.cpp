@@ -1,4 +1,6 @@
-// engine/text_conversion.cpp: converts a whole text, word by word, with one conversion table.
+// engine/text_conversion.cpp: converts a whole text with one conversion table. Words and the bytes between
+// them flow through the rule index's actions; passages, words with capitals inside and what else the actions
+// cannot decide go through the word conversion.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
 #include "engine/dictionary.h"

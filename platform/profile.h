@@ -18,8 +18,9 @@ uint32_t readProfileString(const char* section, const char* key, const char* fal
                            uint32_t size, const char* path);
 
 // The key's value as an integer: `fallback` when the key is missing or its value is empty, otherwise
-// the number at its start (blanks, then an optional sign, then decimal digits or "0x" and hex digits,
-// kept to 32 bits), 0 for text that does not start with a number.
+// the number at its start (blanks, then an optional sign, then decimal digits, or "0x" and hex digits,
+// "0o" and octal or "0b" and binary ones, the prefixes in lower case; kept to 32 bits), 0 for text that
+// does not start with a number.
 int32_t readProfileInt(const char* section, const char* key, int32_t fallback, const char* path);
 
 // Sets the key's value, adding the section, the key or the file when missing; a null value removes the

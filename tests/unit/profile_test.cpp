@@ -198,6 +198,8 @@ TEST_F(Profile, ReadsTheLeadingNumberOfAValue) {
                                                  "Padded=  7\r\n"
                                                  "Suffix=12abc\r\n"
                                                  "Hex=0x10\r\n"
+                                                 "Octal=0o17\r\n"
+                                                 "Binary=0b101\r\n"
                                                  "Plus=+3\r\n"
                                                  "Word=abc\r\n"
                                                  "Empty=\r\n"
@@ -209,8 +211,8 @@ TEST_F(Profile, ReadsTheLeadingNumberOfAValue) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"Plain", 42},  {"Negative", -5}, {"Padded", 7},         {"Suffix", 12},
-        {"Hex", 16},    {"Plus", 3},      {"Word", 0},           {"Empty", 99},
+        {"Plain", 42},  {"Negative", -5}, {"Padded", 7},         {"Suffix", 12},  {"Hex", 16},
+        {"Octal", 15},  {"Binary", 5},    {"Plus", 3},           {"Word", 0},     {"Empty", 99},
         {"Quoted", 15}, {"Wraps", 1},     {"Lowest", INT32_MIN}, {"Missing", 99},
     };
     for (const Case& c : cases)

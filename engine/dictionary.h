@@ -6,12 +6,22 @@
 
 #include <cstdint>
 
+constexpr int32_t kHighestFrequencyClass = 255;
+
 class Dictionary {
 public:
     // Asked once for every Latin word: whether its spelling is to be chosen by the dictionary.
     virtual bool inForce() = 0;
     // Whether the speller accepts the Cyrillic candidate spelling (in the case the rules wrote it).
     virtual bool accepts(const unsigned char* word, int32_t length) = 0;
+
+    // Asked once for every word in force: whether it knows how common its words are. Then every
+    // candidate the bounds allow is asked, and of the accepted ones the first of the highest frequency
+    // class is written; otherwise the first accepted one is, and no candidate after it is asked.
+    virtual bool ranksSpellings() { return false; }
+    // How common an accepted spelling is: 0 (listed, never seen counted) to kHighestFrequencyClass.
+    // Asked only while ranking, right after `accepts` took the spelling.
+    virtual int32_t frequencyClass(const unsigned char*, int32_t) { return 0; }
 
 protected:
     ~Dictionary() = default;

@@ -113,12 +113,26 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
         wordContext.stopped = true;
         return CandidateCheck::Stop;
     }
-    if (wordContext.dictionary->accepts(candidate->bytes, candidate->length)) {
+    Dictionary& dictionary = *wordContext.dictionary;
+    if (!dictionary.accepts(candidate->bytes, candidate->length)) {
+        heapFree(candidate);
+        return CandidateCheck::Rejected;
+    }
+    if (!wordContext.ranking) {
         *accepted = candidate;
         return CandidateCheck::Accepted;
     }
-    heapFree(candidate);
-    return CandidateCheck::Rejected;
+    // Ranking: the walk goes on, and only a higher class takes the place, so ties keep the earlier.
+    const int32_t frequencyClass = dictionary.frequencyClass(candidate->bytes, candidate->length);
+    if (frequencyClass > wordContext.bestClass) {
+        heapFree(wordContext.best);
+        wordContext.best = candidate;
+        wordContext.bestClass = frequencyClass;
+    } else {
+        heapFree(candidate);
+    }
+    // No later candidate can beat the highest class.
+    return wordContext.bestClass >= kHighestFrequencyClass ? CandidateCheck::Stop : CandidateCheck::Rejected;
 }
 
 void releaseNode(MatchNode* node) {
@@ -130,11 +144,16 @@ void releaseNode(MatchNode* node) {
 
 bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                               int32_t length, TextBuffer& buffer) {
-    wordContext = WordContext{&table, word, length, &dictionary, 0, 0, false};
+    wordContext =
+        WordContext{&table, word, length, &dictionary, 0, 0, false, dictionary.ranksSpellings(), nullptr, -1};
     VariantTree tree;
     CandidateText* chosen = nullptr;
     if (tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; })) {
-        chosen = tree.findAccepted(checkCandidate);
+        chosen = tree.findAccepted(checkCandidate); // never one while ranking: the walk keeps the best
+        if (!chosen) {
+            chosen = wordContext.best;
+            wordContext.best = nullptr;
+        }
         if (!chosen && !wordContext.stopped)
             chosen = tree.firstPath(joinPath);
     }

@@ -1,5 +1,5 @@
-// engine/spelling_variants.h: chooses among the Cyrillic spellings the rules allow for a Latin word,
-// the first one the dictionary accepts.
+// engine/spelling_variants.h: chooses among the Cyrillic spellings the rules allow for a Latin word:
+// the first one the dictionary accepts or, when it knows how common words are, the commonest.
 #pragma once
 
 #include "engine/conversion_table.h"
@@ -14,9 +14,12 @@ struct WordContext {
     const unsigned char* word; // the byte after the word is NUL
     int32_t length;
     Dictionary* dictionary;
-    int32_t nodes;  // made so far for this word
-    int32_t checks; // candidates tried so far
-    bool stopped;   // a node could not be had, or a limit was reached
+    int32_t nodes;       // made so far for this word
+    int32_t checks;      // candidates tried so far
+    bool stopped;        // a node could not be had, or a limit was reached
+    bool ranking;        // the dictionary ranks the accepted spellings
+    CandidateText* best; // while ranking: the first accepted spelling of the highest class so far, owned
+    int32_t bestClass;   // its class; -1 while there is none
 };
 
 extern WordContext wordContext;
@@ -33,7 +36,7 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted);
 void releaseNode(MatchNode* node);
 
 // Appends the chosen spelling of the word, not yet re-cased. When the tree or a candidate cannot be
-// had, or a limit is reached, the default spelling is written: what the plain rule scan gives.
-// False when the buffer cannot take it.
+// had, or a limit is reached, before a spelling was accepted, the default spelling is written: what the
+// plain rule scan gives; while ranking, the best accepted so far is. False when the buffer cannot take it.
 bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                               int32_t length, TextBuffer& buffer);

@@ -39,20 +39,29 @@ std::string convert(ConversionTable& table, const std::string& text, int directi
     return out;
 }
 
-// Accepts nothing, or a candidate now and then, by a hash of its bytes.
+uint32_t hashOf(const unsigned char* word, int32_t length) {
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < length; ++i)
+        hash = (hash ^ word[i]) * 16777619u;
+    return hash;
+}
+
+// Accepts nothing, or a candidate now and then, by a hash of its bytes; ranking, of a class by the hash.
 class FuzzSpeller : public Dictionary {
 public:
-    explicit FuzzSpeller(bool acceptSome) : acceptSome_(acceptSome) {}
+    FuzzSpeller(bool acceptSome, bool ranks = false) : acceptSome_(acceptSome), ranks_(ranks) {}
     bool inForce() override { return true; }
     bool accepts(const unsigned char* word, int32_t length) override {
-        uint32_t hash = 2166136261u;
-        for (int32_t i = 0; i < length; ++i)
-            hash = (hash ^ word[i]) * 16777619u;
-        return acceptSome_ && hash % 7 == 0;
+        return acceptSome_ && hashOf(word, length) % 7 == 0;
+    }
+    bool ranksSpellings() override { return ranks_; }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override {
+        return static_cast<int32_t>(hashOf(word, length) >> 8 & 0xFF);
     }
 
 private:
     bool acceptSome_;
+    bool ranks_;
 };
 
 } // namespace
@@ -74,6 +83,9 @@ void checkConversions(ConversionTable& table, const std::string& text) {
     const std::string rejected = convert(table, text, LatToCyr);
     FuzzSpeller choosing(true);
     installDictionary(&choosing);
+    convert(table, text, LatToCyr);
+    FuzzSpeller ranking(true, true);
+    installDictionary(&ranking);
     convert(table, text, LatToCyr);
     installDictionary(nullptr);
     require(rejected == toCyrillic, "a speller that accepts nothing leaves the default spelling");

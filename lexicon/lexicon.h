@@ -45,6 +45,11 @@ public:
     }
 
     bool inForce() override { return loaded(); }
+    bool ranksSpellings() override { return frequencies_; }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override {
+        const int32_t found = frequencyOf(word, length);
+        return found > 0 ? found : 0;
+    }
     // Letters compare without regard to case; a word of both scripts is never a word.
     bool accepts(const unsigned char* word, int32_t length) override;
 

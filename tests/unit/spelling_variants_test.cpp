@@ -32,6 +32,33 @@ private:
     std::set<std::string> accepted_;
 };
 
+// A dictionary that knows how common its words are: each accepted word with its frequency class.
+class RankedList : public Dictionary {
+public:
+    explicit RankedList(std::map<std::string, int32_t> classes, bool ranks = true) : ranks_(ranks) {
+        for (const auto& [word, frequency] : classes)
+            classes_[cp1251(word)] = frequency;
+    }
+    bool inForce() override { return true; }
+    bool ranksSpellings() override { return ranks_; }
+    bool accepts(const unsigned char* word, int32_t length) override {
+        last_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        asked.push_back(utf8(last_));
+        return classes_.count(last_) != 0;
+    }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override {
+        const std::string candidate(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        EXPECT_EQ(candidate, last_) << "asked right after it was accepted";
+        return classes_.at(candidate);
+    }
+    std::vector<std::string> asked;
+
+private:
+    std::map<std::string, int32_t> classes_;
+    std::string last_;
+    bool ranks_;
+};
+
 // Installs the speller for the scope of a test.
 struct Installed {
     explicit Installed(Dictionary& dictionary) { installDictionary(&dictionary); }
@@ -82,6 +109,101 @@ TEST(SpellingVariants, FirstAcceptedSpellingIsWrittenAndRecased) {
     installDictionary(&everything);
     latin(*table, "sh");
     EXPECT_EQ(everything.asked, std::vector<std::string>{"ш"});
+}
+
+TEST(SpellingVariants, RankingWritesTheFirstAcceptedSpellingOfTheHighestClass) {
+    auto table = shTable(); // "sht" has the candidates щ, шт, схт in this order
+    struct Case {
+        const char* what;
+        std::map<std::string, int32_t> classes;
+        bool ranks;
+        const char* written;
+        std::vector<std::string> asked;
+    };
+    const std::vector<std::string> all = {"щ", "шт", "схт"};
+    const Case cases[] = {
+        {"a later one of a higher class", {{"щ", 5}, {"шт", 9}}, true, "шт", all},
+        {"a tie goes to the earlier", {{"щ", 9}, {"шт", 9}, {"схт", 3}}, true, "щ", all},
+        {"class 0 is still a word", {{"схт", 0}}, true, "схт", all},
+        {"none accepted: the default", {}, true, "щ", all},
+        {"the highest class ends the walk",
+         {{"шт", kHighestFrequencyClass}, {"схт", 1}},
+         true,
+         "шт",
+         {"щ", "шт"}},
+        {"without ranking the first accepted", {{"шт", 1}, {"схт", 9}}, false, "шт", {"щ", "шт"}},
+    };
+    for (const Case& c : cases) {
+        RankedList dictionary(c.classes, c.ranks);
+        Installed installed(dictionary);
+        EXPECT_EQ(utf8(latin(*table, "sht")), c.written) << c.what;
+        EXPECT_EQ(dictionary.asked, c.asked) << c.what;
+    }
+    // Re-cased as the source word, like any chosen spelling.
+    RankedList dictionary({{"сх", 2}, {"ш", 1}});
+    Installed installed(dictionary);
+    EXPECT_EQ(utf8(latin(*table, "Sh")), "Сх");
+}
+
+// The choice against its definition, on random tables: ask every candidate, then take the first accepted
+// one of the highest class (ranked) or the first accepted one (not ranked), else the default spelling.
+TEST(SpellingVariants, ChoiceFollowsItsDefinitionOnRandomTablesWithAndWithoutRanking) {
+    std::mt19937 random(2612);
+    const std::string letters = "abhstyz";
+    const std::string targets = cp1251("абвийшщъья");
+    for (int round = 0; round < 150; ++round) {
+        ConversionTable table;
+        const int rules = 1 + static_cast<int>(random() % 14);
+        for (int r = 0; r < rules; ++r) {
+            std::string key(1 + random() % 3, 'a');
+            for (char& c : key)
+                c = letters[random() % letters.size()];
+            std::string target(1 + random() % 2, 'a');
+            for (char& c : target)
+                c = targets[random() % targets.size()];
+            table.addLatToCyrRule(key.c_str(), target.c_str(), static_cast<int32_t>(random() % 2));
+        }
+        table.sortRules();
+        for (int w = 0; w < 10; ++w) {
+            std::string word(1 + random() % 7, 'a');
+            for (char& c : word)
+                c = letters[random() % letters.size()];
+            WordList everyCandidate;
+            {
+                Installed installed(everyCandidate);
+                convertWord(table, LatToCyr, word);
+            }
+            const std::vector<std::string>& candidates = everyCandidate.asked;
+            ASSERT_LT(candidates.size(), static_cast<size_t>(kMaxCandidateChecks));
+            std::map<std::string, int32_t> classes; // a third of the candidates, classes 0 to 3: many ties
+            for (const std::string& candidate : candidates)
+                if (random() % 3 == 0)
+                    classes.emplace(candidate, static_cast<int32_t>(random() % 4));
+            std::string ranked = candidates.front();
+            std::string first;
+            int32_t best = -1;
+            for (const std::string& candidate : candidates) {
+                const auto found = classes.find(candidate);
+                if (found == classes.end())
+                    continue;
+                if (first.empty())
+                    first = candidate;
+                if (found->second > best) {
+                    best = found->second;
+                    ranked = candidate;
+                }
+            }
+            for (bool ranks : {true, false}) {
+                RankedList dictionary(classes, ranks);
+                Installed installed(dictionary);
+                // A lower-case word is written as the rules wrote it.
+                EXPECT_EQ(utf8(*convertWord(table, LatToCyr, word)), ranks           ? ranked
+                                                                     : first.empty() ? ranked
+                                                                                     : first)
+                    << "round " << round << " word " << word << (ranks ? " ranked" : " first accepted");
+            }
+        }
+    }
 }
 
 TEST(SpellingVariants, DictionaryNotInForceLeavesThePlainScan) {
@@ -183,23 +305,32 @@ TEST(SpellingVariants, MemoryThatCannotBeHadFallsBackToTheDefaultAndLeaksNothing
     SKIP_WITHOUT_FAULT_INJECTION();
     FaultInjectionGuard guard;
     auto table = shTable();
-    const std::string word = "shtasha";
+    const std::string word = "shtasha"; // candidates щаша (the default), щасха, шташа, штасха, ...
     const std::string expected = latin(*table, word);
-    WordList speller({"щасха"}); // an alternative, not the default
-    Installed installed(speller);
-    const std::string accepted = latin(*table, word);
-    EXPECT_EQ(utf8(accepted), "щасха");
-    const size_t before = allocationsInUse();
-    bool sawDefault = false;
-    for (int skip = 0; skip < 120; ++skip) {
-        failAllocations(Allocations::Heap, skip);
-        const std::string out = latin(*table, word);
-        stopFailingAllocations();
-        EXPECT_TRUE(out == accepted || out == expected) << skip << ": " << utf8(out);
-        sawDefault |= out == expected;
-        EXPECT_EQ(allocationsInUse(), before) << skip;
+    WordList speller({"щасха"});                      // an alternative, not the default
+    RankedList ranked({{"щасха", 1}, {"штасха", 2}}); // the best comes after another accepted one
+    struct Case {
+        Dictionary& dictionary;
+        const char* chosen;
+        std::set<std::string> possible; // when memory runs out on the way
+    };
+    const Case cases[] = {{speller, "щасха", {"щасха"}}, {ranked, "штасха", {"штасха", "щасха"}}};
+    for (const Case& c : cases) {
+        Installed installed(c.dictionary);
+        const std::string accepted = latin(*table, word);
+        EXPECT_EQ(utf8(accepted), c.chosen);
+        const size_t before = allocationsInUse();
+        bool sawDefault = false;
+        for (int skip = 0; skip < 120; ++skip) {
+            failAllocations(Allocations::Heap, skip);
+            const std::string out = latin(*table, word);
+            stopFailingAllocations();
+            EXPECT_TRUE(c.possible.count(utf8(out)) || out == expected) << skip << ": " << utf8(out);
+            sawDefault |= out == expected;
+            EXPECT_EQ(allocationsInUse(), before) << skip;
+        }
+        EXPECT_TRUE(sawDefault) << c.chosen;
     }
-    EXPECT_TRUE(sawDefault);
 }
 
 namespace {
@@ -239,7 +370,10 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   &speller,
                                   0,
                                   0,
-                                  false};
+                                  false,
+                                  false,
+                                  nullptr,
+                                  -1};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();

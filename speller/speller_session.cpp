@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "platform/library.h"
+#include "platform/path_limit.h"
 #include "platform/profile.h"
 #include "platform/window_lookup.h"
 #include "speller/library_interface.h"
@@ -10,8 +11,6 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t PATH_LIMIT = 260; // the platform's path limit, the terminating NUL included
-
 struct EntryPoints {
     StartSessionEntry startSession;
     CheckWordEntry checkWord;
@@ -47,11 +46,11 @@ void unloadLibrary() {
     entries = {};
 }
 
-// `directory` followed by `name`, when the two fit into PATH_LIMIT bytes.
+// `directory` followed by `name`, when the two fit into kPathLimit bytes.
 bool joinPath(char* path, const char* directory, const char* name) {
     const size_t directoryLength = std::strlen(directory);
     const size_t nameLength = std::strlen(name);
-    if (directoryLength + nameLength >= PATH_LIMIT)
+    if (directoryLength + nameLength >= kPathLimit)
         return false;
     std::memcpy(path, directory, directoryLength);
     std::memcpy(path + directoryLength, name, nameLength + 1);
@@ -100,10 +99,10 @@ bool SpellerSession::open() {
     bool sessionStarted = false;
     try {
         require(isSiblingRunning());
-        char directory[PATH_LIMIT];
+        char directory[kPathLimit];
         require(readLibraryDirectory(directory, sizeof directory));
-        char libraryPath[PATH_LIMIT];
-        char lexiconPath[PATH_LIMIT];
+        char libraryPath[kPathLimit];
+        char lexiconPath[kPathLimit];
         require(joinPath(libraryPath, directory, "vokab32.dll"));
         require(joinPath(lexiconPath, directory, "vokab.lex"));
         require(loadLibrary(libraryPath)); // leaves nothing loaded when it fails

@@ -6,15 +6,13 @@
 
 #include "platform/file_info.h"
 #include "platform/memory_block.h"
+#include "platform/path_limit.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
 class NotifyBalloon;
-
-// Paths fit the platform's limit, the terminating NUL included.
-constexpr uint32_t kPathLimit = 260;
 
 struct ApplicationState {
     HINSTANCE instance = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/program_path.h"
 #include "platform/std_streams.h"
+#include "platform/whole_file.h"
 #include "tables/table_file.h"
 
 #include <cerrno>
@@ -121,7 +122,7 @@ int parseArguments(int argc, char** argv, Options& options) {
 
 // The table file's path with its directory, as the profile reader needs it: given, or beside us.
 bool tableFilePath(const Options& options, std::string& path) {
-    char buffer[4096];
+    char buffer[4096]; // room for the long paths of the host: the tool window's kPathLimit is not ours
     if (!options.ini.empty())
         return fullPathOf(options.ini.c_str(), buffer, sizeof buffer) && (path = buffer, true);
     if (!programFilePath(buffer, sizeof buffer))
@@ -146,14 +147,6 @@ std::string utf8Of(const char* bytes) {
         appendUtf8(out, unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode));
     }
     return out;
-}
-
-bool readAll(FILE* file, std::string& bytes) {
-    char piece[1 << 16];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.append(piece, got);
-    return !std::ferror(file);
 }
 
 MemoryBlock blockWithBytes(const char* bytes, size_t length) {
@@ -249,7 +242,7 @@ int convertFiles(const Options& options, ConversionTable& table) {
         const bool standardInput = name == "-";
         FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
         std::string bytes;
-        if (!file || !readAll(file, bytes)) {
+        if (!file || !readToEnd(file, bytes)) {
             const std::string reason = std::strerror(errno);
             if (file && !standardInput)
                 std::fclose(file);

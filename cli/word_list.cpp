@@ -3,6 +3,7 @@
 
 #include "cli/utf8.h"
 #include "engine/char_classes.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,13 +43,13 @@ bool foldedWord(const std::string& line, bool cp1251, std::string& word, std::st
 
 bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return (error = "cannot read the word list " + path + ": " + std::strerror(errno), false);
     std::string bytes;
-    char piece[1 << 16];
-    size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.append(piece, got);
+    if (!file || !readToEnd(file, bytes)) {
+        error = "cannot read the word list " + path + ": " + std::strerror(errno);
+        if (file)
+            std::fclose(file);
+        return false;
+    }
     std::fclose(file);
 
     std::string word;

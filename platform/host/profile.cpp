@@ -10,6 +10,8 @@
 // every Windows process; without WINDIR such a file is never found and cannot be written.
 #include "platform/profile.h"
 
+#include "platform/whole_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -177,13 +179,9 @@ ReadResult readWhole(const std::string& path, std::string* text) {
     if (!file)
         return ReadResult::Failed;
     text->clear();
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text->append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
+    const bool read = readToEnd(file, *text);
     std::fclose(file);
-    return failed ? ReadResult::Failed : ReadResult::Read;
+    return read ? ReadResult::Read : ReadResult::Failed;
 }
 
 // The value of the key, quotes removed; false when the file, the section or the key is missing.

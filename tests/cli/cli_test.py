@@ -137,6 +137,10 @@ class Cli(unittest.TestCase):
         self.write("odd.ini", b"[T:Common]\n\xe0 \x98\n")
         self.expect_error(1, "standard input: the table writes the byte 0x98", "--to-latin", "--ini", "odd.ini", stdin="а".encode())
         self.expect_error(1, "cannot read the word list none.txt", "--to-cyrillic", "--dictionary", "none.txt")
+        # A directory opens as a file on Linux but gives no bytes: an error there too, not an empty list.
+        os.mkdir(os.path.join(self.dir, "folder"))
+        self.expect_error(1, "cannot read folder", "--to-latin", "folder")
+        self.expect_error(1, "cannot read the word list folder", "--to-cyrillic", "--dictionary", "folder")
         self.expect_error(1, "bad.txt: invalid UTF-8 at byte offset 3", "--to-cyrillic", "--dictionary", "bad.txt")
 
     def test_usage_errors(self):

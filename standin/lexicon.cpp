@@ -7,6 +7,8 @@
 namespace {
 const char HEADER[] = "VOKAB STAND-IN LEXICON 1\n";
 
+// Its own reader, not platform/whole_file.h: the stand-in takes none of the program's code, as the
+// sibling's library would not.
 bool readFile(const char* path, std::string* bytes) {
     std::string filePath = path;
     for (char& c : filePath)

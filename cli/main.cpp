@@ -1,7 +1,7 @@
 // cli/main.cpp: morvane-convert, the conversion engine and the table file from the command line.
 //
 //   morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]
-//                   [--dictionary WORDLIST] [FILE...]
+//                   [--dictionary PATH] [FILE...]
 //   morvane-convert --list-tables [--ini PATH]
 //   morvane-convert --help | --version
 //
@@ -10,6 +10,7 @@
 #include "cli/word_list.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
+#include "lexicon/lexicon.h"
 #include "platform/file_info.h"
 #include "platform/memory_block.h"
 #include "platform/profile.h"
@@ -28,7 +29,7 @@ namespace {
 
 const char kUsage[] =
     "usage: morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]\n"
-    "                       [--dictionary WORDLIST] [FILE...]\n"
+    "                       [--dictionary PATH] [FILE...]\n"
     "       morvane-convert --list-tables [--ini PATH]\n"
     "       morvane-convert --help | --version\n";
 
@@ -40,9 +41,10 @@ const char kHelp[] =
     "  --ini PATH        the table file (default: MORVANE.INI beside this program)\n"
     "  --table NAME      the table (default: ActiveTable of the file's [Options], else its first table)\n"
     "  --cp1251          read and write code page 1251 bytes instead of UTF-8\n"
-    "  --dictionary WORDLIST\n"
-    "                    Latin to Cyrillic: of all the spellings the rules allow for a word, write the\n"
-    "                    first one the word list (one word per line) holds, else the usual one\n"
+    "  --dictionary PATH Latin to Cyrillic: of all the spellings the rules allow for a word, write the\n"
+    "                    one the dictionary holds, else the usual one. PATH is a word list (one word\n"
+    "                    per line, or a word, a tab and its count) or a MORVANE.LEX lexicon. With\n"
+    "                    counts, the commonest spelling is written, else the first the list holds\n"
     "  --list-tables     print the names of the file's tables, one per line\n"
     "\n"
     "The FILEs are converted one after the other (standard input when there are none, or for -)\n"
@@ -259,6 +261,24 @@ int convertFiles(const Options& options, ConversionTable& table) {
     return 0;
 }
 
+// A MORVANE.LEX, told by its first bytes, or else a word list; null with `error` set when it is unusable.
+Dictionary* loadDictionary(const Options& options, WordList& words, Lexicon& lexicon, std::string& error) {
+    const std::string& path = options.dictionary;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return (error = "cannot read the word list " + path + ": " + std::strerror(errno), nullptr);
+    unsigned char start[8];
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    if (Lexicon::hasMagic(start, got)) {
+        const Lexicon::Status status = lexicon.load(path.c_str());
+        if (status != Lexicon::Status::Loaded)
+            return (error = path + ": " + Lexicon::describe(status), nullptr);
+        return &lexicon;
+    }
+    return words.load(path, options.cp1251, error) ? &words : nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -310,11 +330,13 @@ int main(int argc, char** argv) {
     }
     // Only the Latin-to-Cyrillic direction has spellings to choose from.
     WordList words;
+    Lexicon lexicon;
     if (!options.dictionary.empty() && options.mode == Options::ToCyrillic) {
         std::string error;
-        if (!words.load(options.dictionary, options.cp1251, error))
+        Dictionary* dictionary = loadDictionary(options, words, lexicon, error);
+        if (!dictionary)
             return runtimeError(error);
-        installDictionary(&words);
+        installDictionary(dictionary);
     }
     return convertFiles(options, tableRegistry.tables[index]);
 }

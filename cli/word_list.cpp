@@ -1,45 +1,96 @@
-// cli/word_list.cpp: the word list as one folded text and a sorted index into it.
+// cli/word_list.cpp: the word list as one folded text and a hash table into it, built in one pass.
+//
+// A hash table rather than a sorted index: the converter starts with a list of nearly a million words,
+// and sorting them cost more than all the rest of a run.
 #include "cli/word_list.h"
 
 #include "cli/utf8.h"
 #include "engine/char_classes.h"
+#include "lexicon/lexicon_format.h"
 #include "platform/whole_file.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
-std::string_view wordAt(const std::string& words, uint32_t offset) {
-    const size_t end = words.find('\n', offset);
-    return std::string_view(words).substr(offset, end - offset);
+uint32_t hashOf(const unsigned char* bytes, size_t length) { return lexicon_format::crc32(bytes, length); }
+
+// The class of a count, as MORVANE.LEX has it (lexicon/lexicon_format.h).
+int32_t classOfCount(unsigned long long count) {
+    if (count == 0)
+        return 0;
+    const int32_t steps = 1 + static_cast<int32_t>(std::floor(16 * std::log2(static_cast<double>(count))));
+    return steps < kHighestFrequencyClass ? steps : kHighestFrequencyClass;
 }
 
-// One line's word in folded code page 1251; false when the code page cannot hold it.
-bool foldedWord(const std::string& line, bool cp1251, std::string& word, std::string& error,
-                size_t lineStart) {
-    word.clear();
-    if (cp1251) {
-        word = line;
-    } else {
-        size_t bad = 0;
-        switch (cp1251OfUtf8(line, word, bad)) {
-        case ShortText::Converted: break;
-        case ShortText::NotInCodePage: word.clear(); return true; // left out
-        case ShortText::Invalid:
-            return (error = "invalid UTF-8 at byte offset " + std::to_string(lineStart + bad), false);
-        case ShortText::NoMemory: return (error = "not enough memory", false);
-        }
+// A count after the tab: decimal digits only.
+bool parseCount(const char* from, const char* to, unsigned long long& count) {
+    if (from == to)
+        return false;
+    count = 0;
+    for (const char* c = from; c < to; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        count = count > 1000000000000ULL ? count : count * 10 + static_cast<unsigned>(*c - '0');
     }
-    for (char& c : word)
-        c = static_cast<char>(lowerChar(static_cast<unsigned char>(c)));
     return true;
 }
 
 } // namespace
+
+void WordList::add(const std::string& word, int32_t frequencyClass) {
+    const int32_t found =
+        find(reinterpret_cast<const unsigned char*>(word.data()), static_cast<int32_t>(word.size()));
+    if (found >= 0) {
+        if (frequencyClass > entries_[static_cast<size_t>(found)].frequencyClass)
+            entries_[static_cast<size_t>(found)].frequencyClass = frequencyClass;
+        return;
+    }
+    entries_.push_back(
+        Entry{static_cast<uint32_t>(words_.size()), static_cast<uint32_t>(folded_.size()), frequencyClass});
+    words_ += folded_;
+    // Kept at most half full, so that a miss ends soon.
+    if (entries_.size() * 2 > slots_.size()) {
+        std::vector<uint32_t> grown(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+        const uint32_t mask = static_cast<uint32_t>(grown.size() - 1);
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            const Entry& entry = entries_[e];
+            uint32_t slot =
+                hashOf(reinterpret_cast<const unsigned char*>(&words_[entry.offset]), entry.length) & mask;
+            while (grown[slot] != 0)
+                slot = (slot + 1) & mask;
+            grown[slot] = static_cast<uint32_t>(e + 1);
+        }
+        slots_.swap(grown);
+    } else {
+        const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+        uint32_t slot = hashOf(reinterpret_cast<const unsigned char*>(folded_.data()), folded_.size()) & mask;
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<uint32_t>(entries_.size());
+    }
+}
+
+int32_t WordList::find(const unsigned char* word, int32_t length) {
+    folded_.resize(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        folded_[static_cast<size_t>(i)] = static_cast<char>(lowerChar(word[i]));
+    if (slots_.empty())
+        return -1;
+    const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
+    for (uint32_t slot =
+             hashOf(reinterpret_cast<const unsigned char*>(folded_.data()), folded_.size()) & mask;
+         slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& entry = entries_[slots_[slot] - 1];
+        if (entry.length == folded_.size() &&
+            std::memcmp(&words_[entry.offset], folded_.data(), entry.length) == 0)
+            return static_cast<int32_t>(slots_[slot] - 1);
+    }
+    return -1;
+}
 
 bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -51,26 +102,63 @@ bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
         return false;
     }
     std::fclose(file);
+    if (cp1251)
+        return addLines(bytes.data(), bytes.size(), false, path, error);
 
+    // The whole file at once: a character that code page 1251 lacks then holds its place with a byte
+    // no word has, and its line is left out.
+    UnicodeToEngine text;
+    size_t bad = 0;
+    if (!text.open(bytes.size()))
+        return (error = path + ": not enough memory", false);
+    if (!decodeUtf8(bytes, text, bad))
+        return (error = bad == SIZE_MAX ? path + ": not enough memory"
+                                        : path + ": invalid UTF-8 at byte offset " + std::to_string(bad),
+                false);
+    MemoryBlock block = text.finish();
+    const char* converted = block ? static_cast<const char*>(lockBlock(block)) : nullptr;
+    const bool added = converted ? addLines(converted, std::strlen(converted), true, path, error)
+                                 : (error = path + ": not enough memory", false);
+    unlockBlock(block);
+    freeBlock(block);
+    return added;
+}
+
+bool WordList::addLines(const char* bytes, size_t size, bool heldPlaces, const std::string& path,
+                        std::string& error) {
+    size_t lines = 1;
+    for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - bytes))));
+         ++at)
+        ++lines;
+    size_t slots = 1024;
+    while (slots < 2 * lines)
+        slots *= 2;
+    slots_.assign(slots, 0);
+    entries_.reserve(lines);
+    words_.reserve(size);
+
+    size_t lineNumber = 0;
     std::string word;
-    for (size_t start = 0; start < bytes.size();) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!foldedWord(line, cp1251, word, error, start))
-            return (error = path + ": " + error, false);
-        if (!word.empty() && word.find('\0') == std::string::npos) {
-            offsets_.push_back(static_cast<uint32_t>(words_.size()));
-            words_ += word;
-            words_ += '\n';
-        }
-        start = end + 1;
+    for (const char* begin = bytes; begin < bytes + size;) {
+        ++lineNumber;
+        const char* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', bytes + size - begin));
+        if (!lineEnd)
+            lineEnd = bytes + size;
+        const char* end = lineEnd > begin && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const char* tab =
+            static_cast<const char*>(std::memchr(begin, '\t', static_cast<size_t>(end - begin)));
+        unsigned long long count = 0;
+        if (tab && !parseCount(tab + 1, end, count))
+            return (error = path + ": line " + std::to_string(lineNumber) +
+                            ": the count after the tab is no number",
+                    false);
+        counted_ |= tab != nullptr;
+        word.assign(begin, tab ? tab : end);
+        if (!word.empty() && word.find('\0') == std::string::npos &&
+            (!heldPlaces || word.find(static_cast<char>(EngineToUnicode::kHeldPlace)) == std::string::npos))
+            add(word, classOfCount(count));
+        begin = lineEnd + 1;
     }
-    std::sort(offsets_.begin(), offsets_.end(),
-              [this](uint32_t a, uint32_t b) { return wordAt(words_, a) < wordAt(words_, b); });
     return true;
 }
 
@@ -78,11 +166,10 @@ bool WordList::accepts(const unsigned char* word, int32_t length) {
     const unsigned char classes = classesOf(word, static_cast<uint32_t>(length));
     if ((classes & CC_LATIN) && (classes & CC_CYRILLIC))
         return false;
-    std::string folded(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
-    for (char& c : folded)
-        c = static_cast<char>(lowerChar(static_cast<unsigned char>(c)));
-    auto found = std::lower_bound(
-        offsets_.begin(), offsets_.end(), folded,
-        [this](uint32_t offset, const std::string& key) { return wordAt(words_, offset) < key; });
-    return found != offsets_.end() && wordAt(words_, *found) == folded;
+    return find(word, length) >= 0;
+}
+
+int32_t WordList::frequencyClass(const unsigned char* word, int32_t length) {
+    const int32_t found = find(word, length);
+    return found >= 0 ? entries_[static_cast<size_t>(found)].frequencyClass : 0;
 }

@@ -1,4 +1,5 @@
-// cli/word_list.h: a speller for the command line, backed by a plain word list (one word per line).
+// cli/word_list.h: a speller for the command line, backed by a plain word list: one word a line, or a
+// word, a tab and how often it was counted.
 #pragma once
 
 #include "engine/dictionary.h"
@@ -10,14 +11,34 @@
 class WordList : public Dictionary {
 public:
     // Reads the list, UTF-8 or code page 1251 bytes. Words that code page 1251 cannot hold are left
-    // out. False with `error` set when the file cannot be read or is not valid UTF-8.
+    // out. False with `error` set when the file cannot be read, is not valid UTF-8 or has a count that
+    // is no number.
     bool load(const std::string& path, bool cp1251, std::string& error);
 
     bool inForce() override { return true; }
     // Letters compare without regard to case; a word of both scripts is never a word.
     bool accepts(const unsigned char* word, int32_t length) override;
+    // With a count on any line, the words rank by it (a word without one as never counted).
+    bool ranksSpellings() override { return counted_; }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override;
 
 private:
-    std::string words_;             // folded words, each ended by a line feed
-    std::vector<uint32_t> offsets_; // where each word starts, in byte order of the words
+    struct Entry {
+        uint32_t offset; // in words_
+        uint32_t length;
+        int32_t frequencyClass;
+    };
+    // The entry of the word (folded into `folded_`), or -1.
+    int32_t find(const unsigned char* word, int32_t length);
+    void add(const std::string& word, int32_t frequencyClass);
+    // The lines of a list in code page 1251, leaving out those with a held place when `heldPlaces`
+    // (characters the code page lacks); false with `error` set for a count that is no number.
+    bool addLines(const char* bytes, size_t size, bool heldPlaces, const std::string& path,
+                  std::string& error);
+
+    std::string words_;           // the folded words one after the other
+    std::vector<Entry> entries_;  // in the list's order, each word once
+    std::vector<uint32_t> slots_; // open addressing by the word's hash: entry number + 1, 0 for none
+    std::string folded_;
+    bool counted_ = false;
 };

@@ -12,6 +12,7 @@ import unittest
 
 PROGRAM = None
 EMULATOR = None
+LEXICON = os.environ.get("MORVANE_LEXICON")  # the MORVANE.LEX the build made
 
 USAGE = b"usage: morvane-convert"
 
@@ -116,6 +117,40 @@ class Cli(unittest.TestCase):
         self.assertEqual((code, out), (0, "българин".encode("cp1251")))
         # Cyrillic to Latin has nothing to choose.
         self.assertEqual(self.run_cli("--to-latin", "--dictionary", "words.txt", stdin="ъ".encode())[1], b"a")
+
+    def test_dictionary_with_counts_writes_the_commonest_spelling(self):
+        text = "pat, sam; Sam i PAT.\n".encode()
+        cases = [
+            ("no counts: the first the list holds", "пат\nпът\nсам\nсъм\n", "пат, сам; Сам и ПАТ.\n"),
+            ("counts", "пат\t1\nпът\t50\nсам\t9\r\nсъм\t8\n", "път, сам; Сам и ПЪТ.\n"),
+            ("a word without a count was never counted", "пат\nпът\t0\nсъм\t2\nсам\n", "пат, съм; Съм и ПАТ.\n"),
+        ]
+        for what, words, expected in cases:
+            self.write("counted.txt", words.encode())
+            code, out, err = self.run_cli("--to-cyrillic", "--dictionary", "counted.txt", stdin=text)
+            self.assertEqual((code, err, out.decode()), (0, b"", expected), what)
+        self.write("bad-count.txt", "път\t12\nсъм\tmany\n".encode())
+        self.expect_error(1, "bad-count.txt: line 2: the count after the tab is no number", "--to-cyrillic",
+                          "--dictionary", "bad-count.txt")
+
+    @unittest.skipUnless(LEXICON, "the build's MORVANE.LEX is not given")
+    def test_dictionary_from_the_builds_lexicon(self):
+        text = "pat, malak, sam, kashta; Pati VEDNAZH.\n".encode()
+        code, out, err = self.run_cli("--to-cyrillic", "--dictionary", LEXICON, stdin=text)
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual(out.decode(), "път, малък, съм, къща; Пъти ВЕДНЪЖ.\n")
+        with open(LEXICON, "rb") as f:
+            lexicon = f.read()
+        damaged = bytearray(lexicon)
+        damaged[len(damaged) // 2] ^= 0x20
+        cases = [
+            ("truncated.lex", lexicon[: len(lexicon) // 2], "truncated.lex: the lexicon is truncated"),
+            ("damaged.lex", bytes(damaged), "damaged.lex: the lexicon is damaged"),
+            ("future.lex", lexicon[:7] + b"9" + lexicon[8:], "future.lex: the lexicon is of a version"),
+        ]
+        for name, data, message in cases:
+            self.write(name, data)
+            self.expect_error(1, message, "--to-cyrillic", "--dictionary", name, stdin=text)
 
     def test_list_tables(self):
         self.write("t.ini", ini("[Options]\n[Първо:Common]\n[Second:Lat2Cyr]\n"))

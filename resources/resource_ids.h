@@ -39,6 +39,12 @@
 #define IDS_SHRINK 107
 #define IDS_NO_TABLES 108
 
+// Strings: the hot keys' messages, each with "%s" for a key's or a setting's name
+#define IDS_HOTKEY_BAD_VALUE 130      // the value, the setting
+#define IDS_HOTKEY_IN_USE 131         // the key
+#define IDS_HOTKEY_NOT_REGISTERED 132 // the key
+#define IDS_HOTKEY_TWICE 133          // the key, the setting that has it
+
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001
 #define CMD_LAT_TO_CYR 40002

@@ -7,6 +7,7 @@
 #include "platform/file_info.h"
 #include "platform/memory_block.h"
 #include "platform/path_limit.h"
+#include "ui/hot_key_settings.h"
 
 #include <windows.h>
 
@@ -43,6 +44,9 @@ struct ApplicationState {
     int32_t dragLastX = 0;
     int32_t dragLastY = 0;
     bool menuOpen = false;
+
+    HotKeySettings hotKeys;                         // stored in the settings section
+    bool hotKeyRegistered[kHotKeyActionCount] = {}; // with the system, for the tool window
 
     NotifyBalloon* balloon = nullptr; // owned
 

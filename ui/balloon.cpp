@@ -14,7 +14,7 @@ constexpr int kHeightMargin = 10;
 struct BalloonStateRecord {
     int32_t anchorX;
     int32_t anchorY;
-    UINT stringId;
+    UINT stringId; // 0: `text` is given
     UINT iconId;
     HICON icon;
     char text[512];
@@ -57,7 +57,8 @@ INT_PTR OnInitDialog(HWND balloon) {
     RECT bounds;
     GetWindowRect(GetDesktopWindow(), &bounds);
     bounds.bottom = GetSystemMetrics(SM_CYFULLSCREEN);
-    LoadStringA(AppState.instance, BalloonState.stringId, BalloonState.text, sizeof BalloonState.text);
+    if (BalloonState.stringId)
+        LoadStringA(AppState.instance, BalloonState.stringId, BalloonState.text, sizeof BalloonState.text);
     HWND face = GetDlgItem(balloon, IDC_BALLOON_FACE);
     // The text as the face's caption too, so that it can be read from outside (screen readers, tests).
     SetWindowTextA(face, BalloonState.text);
@@ -132,6 +133,13 @@ void NotifyBalloon::Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT i
     BalloonState.background = RGB(192, 192, 192);
     // WM_INITDIALOG stores the handle: a deactivation may close the balloon before CreateDialog returns.
     CreateDialogParamA(AppState.instance, MAKEINTRESOURCEA(IDD_BALLOON), owner, procedure, 0);
+}
+
+void NotifyBalloon::ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId) {
+    if (window)
+        return;
+    lstrcpynA(BalloonState.text, text, sizeof BalloonState.text);
+    Show(anchorX, anchorY, 0, iconId);
 }
 
 void NotifyBalloon::Close() {

@@ -16,12 +16,20 @@ POINT BalloonAnchor() {
     return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
 }
 
-void ShowNotice(UINT stringId, UINT beep, UINT iconId) {
+// The text is the string resource, or `text` when that is not null.
+void ShowNotice(UINT stringId, const char* text, UINT beep, UINT iconId) {
     MessageBeep(beep);
     if (!AppState.balloon)
         return;
     const POINT anchor = BalloonAnchor();
-    AppState.balloon->Show(anchor.x, anchor.y, stringId, iconId);
+    if (text)
+        AppState.balloon->ShowText(anchor.x, anchor.y, text, iconId);
+    else
+        AppState.balloon->Show(anchor.x, anchor.y, stringId, iconId);
+}
+
+void ShowError(const char* text) {
+    MessageBoxA(AppState.mainWindow, text, kToolWindowTitle, MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -31,10 +39,18 @@ void ReportMessage(UINT stringId, int kind) {
     case REPORT_ERROR: {
         char text[260] = "";
         LoadStringA(AppState.instance, stringId, text, sizeof text);
-        MessageBoxA(AppState.mainWindow, text, kToolWindowTitle, MB_OK | MB_ICONERROR);
+        ShowError(text);
         break;
     }
-    case REPORT_INFO: ShowNotice(stringId, MB_ICONASTERISK, IDI_NOTICE_INFO); break;
-    case REPORT_WARNING: ShowNotice(stringId, MB_ICONEXCLAMATION, IDI_NOTICE_WARNING); break;
+    case REPORT_INFO: ShowNotice(stringId, nullptr, MB_ICONASTERISK, IDI_NOTICE_INFO); break;
+    case REPORT_WARNING: ShowNotice(stringId, nullptr, MB_ICONEXCLAMATION, IDI_NOTICE_WARNING); break;
+    }
+}
+
+void ReportText(const char* text, int kind) {
+    switch (kind) {
+    case REPORT_ERROR: ShowError(text); break;
+    case REPORT_INFO: ShowNotice(0, text, MB_ICONASTERISK, IDI_NOTICE_INFO); break;
+    case REPORT_WARNING: ShowNotice(0, text, MB_ICONEXCLAMATION, IDI_NOTICE_WARNING); break;
     }
 }

@@ -12,6 +12,9 @@ enum ReportKind { REPORT_INFO = 1, REPORT_WARNING = 2, REPORT_ERROR = 10 };
 // which needs the balloon object of AppState: before it exists a notice only beeps.
 void ReportMessage(UINT stringId, int kind);
 
+// The same for a text made from string resources and names (a setting, a key); at most 511 characters.
+void ReportText(const char* text, int kind);
+
 // The balloon: a small grey popup with an icon and one line of text, gone at the next click, key press
 // or change of the active window. There is never more than one.
 class NotifyBalloon {
@@ -24,6 +27,8 @@ public:
     // Centred on `anchorX` with its top at `anchorY`, kept on the screen. Does nothing while a balloon
     // is shown: the new notice is dropped.
     void Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT iconId);
+    // The same with the text itself in place of a string resource.
+    void ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId);
     // Removes the balloon now shown, if any.
     void Close();
 

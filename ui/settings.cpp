@@ -54,6 +54,7 @@ void LoadSettings() {
     const int32_t index = tableRegistry.findByName(name);
     if (index >= 0)
         tableRegistry.activeIndex = index;
+    AppState.hotKeys = readHotKeySettings(kSection, path);
 }
 
 void SaveSettings() {
@@ -66,6 +67,7 @@ void SaveSettings() {
     writeProfileString(kSection, "ActiveTable",
                        active ? tableRegistry.names[tableRegistry.activeIndex] : nullptr,
                        AppState.tableFilePath);
+    writeHotKeySettings(AppState.hotKeys, kSection, AppState.tableFilePath);
 }
 
 int32_t TakeComboSelection() {

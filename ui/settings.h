@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
-// Reads "Left", "Top", "Large", "IsIcon", "UseDictionary" and "ActiveTable" of section "Options" into
-// AppState and the registry's active index (which stays when the name is missing or unknown).
+// Reads "Left", "Top", "Large", "IsIcon", "UseDictionary", "ActiveTable" and the hot keys of section
+// "Options" into AppState and the registry's active index (which stays when the name is missing or
+// unknown).
 void LoadSettings();
 
-// Writes the same keys back; "ActiveTable" is removed when no table is active. Failures are silent.
+// Writes the same keys back; "ActiveTable" is removed when no table is active, the hot keys follow
+// writeHotKeySettings. Failures are silent.
 void SaveSettings();
 
 // Makes the table selected in the combo box the active one; its index, or -1 (active index kept).

@@ -10,6 +10,7 @@
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
+#include "ui/hot_keys.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
 #include "ui/tool_window.h"
@@ -134,6 +135,13 @@ void ShowToolWindow() {
     UpdateWindow(AppState.mainWindow);
 }
 
+// A hot key that is off tells so in a balloon; the program runs on without it.
+void RegisterHotKeysAtStart() {
+    const std::string problems = RegisterHotKeys();
+    if (!problems.empty())
+        ReportText(problems.c_str(), REPORT_WARNING);
+}
+
 } // namespace
 
 bool ActivateRunningInstance() {
@@ -164,6 +172,7 @@ bool InitApplication(HINSTANCE instance) {
         return false;
     ShowToolWindow();
     AppState.balloon = new NotifyBalloon(AppState.mainWindow);
+    RegisterHotKeysAtStart();
     return true;
 }
 

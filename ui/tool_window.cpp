@@ -7,6 +7,7 @@
 #include "tables/table_registry.h"
 #include "ui/about.h"
 #include "ui/app_state.h"
+#include "ui/hot_keys.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
 #include "ui/toolbar.h"
@@ -154,6 +155,7 @@ INT_PTR OnClose(HWND window) {
     TakeComboSelection();
     AppState.startAsIcon = !IsWindowVisible(window);
     SaveSettings();
+    UnregisterHotKeys();
     DestroyWindow(window);
     return TRUE;
 }
@@ -193,6 +195,7 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
     case WM_LBUTTONDBLCLK: SendMessageA(window, WM_COMMAND, CMD_ENLARGE, 0); return TRUE;
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
+    case WM_HOTKEY: return OnHotKey(window, wParam);
     }
     return FALSE; // the dialog manager does the rest
 }

@@ -1,0 +1,80 @@
+// Which way the convert hot key turns a selection: the script that most of its letters are in.
+#include "engine/code_page.h"
+#include "test_support.h"
+#include "ui/selection_direction.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Expected { NONE, TO_LATIN, TO_CYRILLIC };
+
+Expected decided(bool found, Direction direction) {
+    if (!found)
+        return NONE;
+    return direction == CyrToLat ? TO_LATIN : TO_CYRILLIC;
+}
+
+Expected ofBytes(const std::string& bytes) {
+    Direction direction = LatToCyr;
+    const bool found =
+        directionOfText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &direction);
+    return decided(found, direction);
+}
+
+Expected ofUnits(const std::vector<uint16_t>& units) {
+    Direction direction = CyrToLat;
+    const bool found = directionOfUnicodeText(units.data(), units.size(), &direction);
+    return decided(found, direction);
+}
+
+std::vector<uint16_t> utf16Of(const std::string& bytes) {
+    std::vector<uint16_t> units;
+    for (unsigned char byte : bytes)
+        units.push_back(static_cast<uint16_t>(unicodeOfByte(byte)));
+    return units;
+}
+
+} // namespace
+
+TEST(SelectionDirection, TheMoreLettersOfAScriptDecide) {
+    const struct {
+        const char* text;
+        Expected expected;
+    } cases[] = {
+        {"Здравей, свят!", TO_LATIN},
+        {"Zdravey, svyat!", TO_CYRILLIC},
+        {"Ab вгд", TO_LATIN},           // three Cyrillic to two Latin
+        {"Abc вг", TO_CYRILLIC},        // three Latin to two Cyrillic
+        {"Ab вг", TO_CYRILLIC},         // as many of each: Latin to Cyrillic
+        {"ъ", TO_LATIN},                // one letter is enough
+        {"2024 - 12 + x", TO_CYRILLIC}, //
+        {"ЩЪРКЕЛ", TO_LATIN},           // upper case counts alike
+        {"", NONE},                     // nothing at all
+        {"123 -- !? \t\r\n", NONE},     // no letter
+        {"Ё ё № «»", NONE},             // Cyrillic, but not among the letters
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = cp1251(c.text);
+        EXPECT_EQ(ofBytes(bytes), c.expected) << c.text;
+        EXPECT_EQ(ofUnits(utf16Of(bytes)), c.expected) << c.text << " as UTF-16";
+    }
+}
+
+TEST(SelectionDirection, UnicodeCharactersOutsideTheCodePageAreNoLetters) {
+    const struct {
+        std::vector<uint16_t> units;
+        Expected expected;
+    } cases[] = {
+        {{0x03B1, 0x03B2, 0x03B3}, NONE},                  // Greek
+        {{0x03B1, 0x03B2, 0x03B3, ' ', 'x'}, TO_CYRILLIC}, // Greek and one Latin letter
+        {{0x04C2, 0x0416, 0x04C2, 'a', 'b'}, TO_CYRILLIC}, // one Cyrillic letter of the code page
+        {{0xD83D, 0xDE00, 0x0436}, TO_LATIN},              // a surrogate pair and a Cyrillic letter
+        {{0xD83D, 0xDE00}, NONE},                          //
+        {{0xFF41, 0xFF42, 'a'}, TO_CYRILLIC},              // full-width Latin is no letter here
+        {{0x00C0, 0x00E0, 0x0430}, TO_LATIN},              // Latin-1 letters are not in the code page
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ofUnits(c.units), c.expected) << c.units.size() << " units starting " << c.units[0];
+}

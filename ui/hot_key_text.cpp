@@ -1,0 +1,119 @@
+// ui/hot_key_text.cpp: hot keys from and to their text form.
+#include "ui/hot_key_text.h"
+
+#include <cstring>
+
+namespace {
+
+struct Name {
+    const char* text;
+    uint32_t code;
+};
+
+// In the canonical order.
+const Name kModifiers[] = {
+    {"Ctrl", HOTKEY_CTRL}, {"Alt", HOTKEY_ALT}, {"Shift", HOTKEY_SHIFT}, {"Win", HOTKEY_WIN}};
+
+// The keys with a word for a name; letters, digits and F1 to F24 are made from their codes.
+const Name kWordKeys[] = {{"Pause", kKeyPause}, {"Space", 0x20},    {"Insert", 0x2D},
+                          {"Delete", 0x2E},     {"Home", 0x24},     {"End", 0x23},
+                          {"PageUp", 0x21},     {"PageDown", 0x22}, {"ScrollLock", 0x91}};
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// `length` bytes of `part` against a NUL-terminated name, A to Z in any case.
+bool sameName(const char* part, size_t length, const char* name) {
+    if (std::strlen(name) != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (upperAscii(part[i]) != upperAscii(name[i]))
+            return false;
+    return true;
+}
+
+uint32_t modifierOf(const char* part, size_t length) {
+    for (const Name& m : kModifiers)
+        if (sameName(part, length, m.text))
+            return m.code;
+    return 0;
+}
+
+// F1 to F24 written without a leading zero.
+uint32_t functionKeyOf(const char* part, size_t length) {
+    if (length < 2 || length > 3 || upperAscii(part[0]) != 'F' || part[1] < '1' || part[1] > '9')
+        return 0;
+    uint32_t number = static_cast<uint32_t>(part[1] - '0');
+    if (length == 3) {
+        if (part[2] < '0' || part[2] > '9')
+            return 0;
+        number = number * 10 + static_cast<uint32_t>(part[2] - '0');
+    }
+    return number <= 24 ? kKeyF1 + number - 1 : 0;
+}
+
+// The key's code; 0 when the part names no key.
+uint32_t keyOf(const char* part, size_t length) {
+    if (length == 1) {
+        const char c = upperAscii(part[0]);
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? static_cast<uint32_t>(c) : 0;
+    }
+    for (const Name& k : kWordKeys)
+        if (sameName(part, length, k.text))
+            return k.code;
+    return functionKeyOf(part, length);
+}
+
+} // namespace
+
+bool parseHotKey(const char* text, HotKey* hotKey) {
+    if (!text)
+        return false;
+    if (*text == '\0') {
+        *hotKey = HotKey();
+        return true;
+    }
+    HotKey parsed;
+    for (const char* part = text;;) {
+        const char* plus = std::strchr(part, '+');
+        const size_t length = plus ? static_cast<size_t>(plus - part) : std::strlen(part);
+        if (!plus) { // the last part is the key
+            parsed.key = keyOf(part, length);
+            if (parsed.key == 0)
+                return false;
+            *hotKey = parsed;
+            return true;
+        }
+        const uint32_t modifier = modifierOf(part, length);
+        if (modifier == 0 || (parsed.modifiers & modifier) != 0)
+            return false; // not a modifier, or one given twice
+        parsed.modifiers |= modifier;
+        part = plus + 1;
+    }
+}
+
+std::string formatHotKey(const HotKey& hotKey) {
+    if (hotKey.none() || !hasKeyName(hotKey.key))
+        return std::string();
+    std::string text;
+    for (const Name& m : kModifiers)
+        if (hotKey.modifiers & m.code)
+            text.append(m.text).append("+");
+    const uint32_t key = hotKey.key;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return text + static_cast<char>(key);
+    if (key >= kKeyF1 && key <= kKeyF24)
+        return text + "F" + std::to_string(key - kKeyF1 + 1);
+    for (const Name& k : kWordKeys)
+        if (k.code == key)
+            text.append(k.text);
+    return text;
+}
+
+bool hasKeyName(uint32_t key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || (key >= kKeyF1 && key <= kKeyF24))
+        return true;
+    for (const Name& k : kWordKeys)
+        if (k.code == key)
+            return true;
+    return false;
+}

@@ -1,0 +1,89 @@
+// ui/hot_keys.cpp: registering the hot keys and starting their actions.
+#include "ui/hot_keys.h"
+
+#include "resources/resource_ids.h"
+#include "ui/app_state.h"
+
+#include <cstdio>
+
+static_assert(HOTKEY_ALT == MOD_ALT && HOTKEY_CTRL == MOD_CONTROL && HOTKEY_SHIFT == MOD_SHIFT &&
+                  HOTKEY_WIN == MOD_WIN,
+              "the modifier bits are the ones RegisterHotKey takes");
+static_assert(kKeyPause == VK_PAUSE && kKeyF1 == VK_F1 && kKeyF24 == VK_F24,
+              "the keys are virtual-key codes");
+
+namespace {
+
+// Hot-key ids of an application lie below 0xC000; each action's is its number plus one.
+int IdOf(HotKeyAction action) { return static_cast<int>(action) + 1; }
+
+// The string resource with one "%s" in it, filled.
+std::string Formatted(UINT stringId, const std::string& first, const std::string& second = std::string()) {
+    char format[260] = "";
+    LoadStringA(AppState.instance, stringId, format, sizeof format);
+    char text[512] = "";
+    std::snprintf(text, sizeof text, format, first.c_str(), second.c_str());
+    return text;
+}
+
+// An earlier action that has the same hot key; -1 when none.
+int EarlierActionWith(HotKeyAction action, const HotKey& hotKey) {
+    for (int i = 0; i < action; ++i)
+        if (AppState.hotKeyRegistered[i] && AppState.hotKeys.of[i].hotKey == hotKey)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
+    const int id = IdOf(action);
+    if (AppState.hotKeyRegistered[action])
+        UnregisterHotKey(AppState.mainWindow, id);
+    AppState.hotKeyRegistered[action] = false;
+    const HotKeySetting& setting = AppState.hotKeys.of[action];
+    if (!setting.parsed) {
+        *problem = Formatted(IDS_HOTKEY_BAD_VALUE, setting.value, hotKeySettingName(action));
+        return false;
+    }
+    if (setting.hotKey.none())
+        return true;
+    const std::string name = formatHotKey(setting.hotKey);
+    const int earlier = EarlierActionWith(action, setting.hotKey);
+    if (earlier >= 0) {
+        *problem = Formatted(IDS_HOTKEY_TWICE, name, hotKeySettingName(static_cast<HotKeyAction>(earlier)));
+        return false;
+    }
+    if (!RegisterHotKey(AppState.mainWindow, id, setting.hotKey.modifiers, setting.hotKey.key)) {
+        *problem = Formatted(GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? IDS_HOTKEY_IN_USE
+                                                                               : IDS_HOTKEY_NOT_REGISTERED,
+                             name);
+        return false;
+    }
+    AppState.hotKeyRegistered[action] = true;
+    return true;
+}
+
+std::string RegisterHotKeys() {
+    std::string problems;
+    for (int i = 0; i < kHotKeyActionCount; ++i) {
+        std::string problem;
+        if (!RegisterActionHotKey(static_cast<HotKeyAction>(i), &problem))
+            problems += (problems.empty() ? "" : "\n") + problem;
+    }
+    return problems;
+}
+
+void UnregisterHotKeys() {
+    for (int i = 0; i < kHotKeyActionCount; ++i) {
+        if (AppState.hotKeyRegistered[i])
+            UnregisterHotKey(AppState.mainWindow, IdOf(static_cast<HotKeyAction>(i)));
+        AppState.hotKeyRegistered[i] = false;
+    }
+}
+
+INT_PTR OnHotKey(HWND window, WPARAM id) {
+    if (id == static_cast<WPARAM>(IdOf(HOTKEY_UNDO)))
+        SendMessageA(window, WM_COMMAND, CMD_UNDO, 0); // as the Undo button does it
+    return TRUE;
+}

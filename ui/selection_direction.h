@@ -1,0 +1,14 @@
+// ui/selection_direction.h: which way the convert hot key turns a selection, told by its letters.
+#pragma once
+
+#include "engine/conversion_table.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// More Cyrillic letters than Latin ones: Cyrillic to Latin; otherwise Latin to Cyrillic. False when the
+// text holds no letter at all; it is then left as it is. Letters are what the character classes say.
+bool directionOfText(const unsigned char* text, size_t length, Direction* direction);
+
+// The same for UTF-16 text: a character that code page 1251 does not hold is no letter here.
+bool directionOfUnicodeText(const uint16_t* units, size_t length, Direction* direction);

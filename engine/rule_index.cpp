@@ -53,11 +53,12 @@ DirectAction directActionOf(const PreparedRule& rule) {
 // The action for byte b after a letter of classes `before` and before byte `next`; -1 for either when the
 // entry serves every value of it.
 PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
-    const int32_t first = index.start[b];
-    const int32_t candidates = index.start[b + 1] - first;
+    const Candidates candidates =
+        next < 0 ? Candidates{index.byByte + index.start[b], index.byByte + index.start[b + 1], 1}
+                 : candidatesAt(index, static_cast<unsigned char>(b), static_cast<unsigned char>(next));
     PositionAction position{};
     position.action.length = kTryCandidates;
-    if (candidates == 0) {
+    if (index.start[b + 1] == index.start[b]) {
         // No rule: the letter is copied.
         position.action = DirectAction{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1};
         return position;
@@ -66,15 +67,16 @@ PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
         return (next < 0 || mayMatchBefore(rule, static_cast<unsigned char>(next))) &&
                (before < 0 || mayMatchAfter(rule, static_cast<unsigned char>(before)));
     };
+    // Skipping fewer than could be skipped only costs time, so the count stops where its field ends.
+    const int32_t* first = candidates.first;
     int32_t skip = 0;
-    while (skip < candidates && !mayMatch(index.prepared[index.byByte[first + skip]]))
+    for (; first < candidates.last && skip < UINT16_MAX && !mayMatch(index.prepared[*first]);
+         first += candidates.stride)
         ++skip;
     position.skip = static_cast<uint16_t>(skip);
-    if (skip < candidates) {
-        const PreparedRule& rule = index.prepared[index.byByte[first + skip]];
-        if (decidedBy(rule, before >= 0, next >= 0))
-            position.action = directActionOf(rule);
-    }
+    if (first < candidates.last && mayMatch(index.prepared[*first]) &&
+        decidedBy(index.prepared[*first], before >= 0, next >= 0))
+        position.action = directActionOf(index.prepared[*first]);
     return position;
 }
 
@@ -85,12 +87,94 @@ bool hasLookBehindCandidate(const RuleIndex& index, int b) {
     return false;
 }
 
+// The key byte that must match the byte after the position, or -1 when the key ends at the position.
+int nextKeyByte(const PreparedRule& rule) {
+    const int32_t k = keyByteAtPosition(rule) + 1;
+    return k < rule.keyLength ? rule.key[k] : -1;
+}
+
+// Splits the candidates of every crowded byte by the byte after the position; a byte whose split would
+// hold too many entries stays whole. False when memory for it cannot be had.
+bool splitCrowdedBytes(RuleIndex& index) {
+    // accepts[p * 256 + n]: a key byte p matches n after the position.
+    auto* accepts = static_cast<unsigned char*>(heapAlloc(256 * 256));
+    if (!accepts)
+        return false;
+    int32_t acceptCount[256] = {};
+    for (int p = 0; p < 256; ++p)
+        for (int n = 0; n < 256; ++n)
+            acceptCount[p] += accepts[p * 256 + n] =
+                patternCharMatches(static_cast<unsigned char>(p), static_cast<unsigned char>(n));
+    bool chosen[256] = {};
+    int64_t total = 0;
+    int32_t splitCount = 0;
+    for (int b = 0; b < 256; ++b) {
+        const int32_t candidates = index.start[b + 1] - index.start[b];
+        if (candidates <= kSplitAbove || actionFor(index, b, -1, -1).action.length >= 0)
+            continue;
+        int64_t entries = 0;
+        for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
+            const int k = nextKeyByte(index.prepared[index.byByte[c]]);
+            entries += k < 0 ? 256 : acceptCount[k];
+        }
+        if (entries > int64_t{kSplitGrowth} * candidates + kSplitSlack || total + entries > INT32_MAX)
+            continue;
+        chosen[b] = true;
+        total += entries;
+        ++splitCount;
+    }
+    if (splitCount > 0) {
+        index.byNext = static_cast<int32_t*>(heapAlloc(2 * sizeof(int32_t) * static_cast<size_t>(total)));
+        index.nextOffsets =
+            static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 257 * static_cast<size_t>(splitCount)));
+    }
+    if (splitCount > 0 && (!index.byNext || !index.nextOffsets)) {
+        heapFree(accepts);
+        return false;
+    }
+    int32_t* offsets = index.nextOffsets;
+    int32_t filled = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!chosen[b])
+            continue;
+        // Count each next byte's candidates, then place them in list order.
+        int32_t at[257] = {};
+        for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
+            const int k = nextKeyByte(index.prepared[index.byByte[c]]);
+            for (int n = 0; n < 256; ++n)
+                at[n + 1] += k < 0 || accepts[k * 256 + n];
+        }
+        at[0] = filled;
+        for (int n = 1; n <= 256; ++n)
+            at[n] += at[n - 1];
+        std::memcpy(offsets, at, sizeof at);
+        for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
+            const PreparedRule& rule = index.prepared[index.byByte[c]];
+            const int k = nextKeyByte(rule);
+            const int32_t after = keyByteAtPosition(rule) + 2;
+            const int32_t then = after < rule.keyLength && !hasClass(rule.key[after], CC_META)
+                                     ? lowerChar(rule.key[after])
+                                     : 0;
+            for (int n = 0; n < 256; ++n) {
+                if (k >= 0 && !accepts[k * 256 + n])
+                    continue;
+                index.byNext[2 * at[n]] = index.byByte[c];
+                index.byNext[2 * at[n] + 1] = then;
+                ++at[n];
+            }
+        }
+        filled = offsets[256];
+        index.splitBy[b] = offsets;
+        offsets += 257;
+    }
+    heapFree(accepts);
+    return true;
+}
+
 bool buildActions(RuleIndex& index) {
     uint32_t entries = 0; // at most 256 * 1024, which the slots hold shifted by kActionKeyBits
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
-        if (candidates > UINT16_MAX)
-            return false; // not worth an index
         const uint32_t mask = candidates == 0 || actionFor(index, b, -1, -1).action.length >= 0 ? 0
                               : hasLookBehindCandidate(index, b)                                ? 0x3FF
                                                                                                 : 0xFF;
@@ -157,7 +241,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
                 index.byByte[next++] = r;
     }
     index.start[256] = next;
-    if (!buildActions(index)) {
+    if (!splitCrowdedBytes(index) || !buildActions(index)) {
         freeRuleIndex(index);
         return false;
     }
@@ -169,5 +253,7 @@ void freeRuleIndex(RuleIndex& index) {
     heapFree(index.byByte);
     heapFree(index.wordStart);
     heapFree(index.actions);
+    heapFree(index.byNext);
+    heapFree(index.nextOffsets);
     index = RuleIndex{};
 }

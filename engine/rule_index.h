@@ -51,7 +51,20 @@ struct RuleIndex {
     // After the letters' actions: 256 that copy their byte whatever it is, then one kLeaveToWords.
     uint32_t copyActions = 0;
     uint32_t leaveAction = 0;
+    // A byte with many candidates has them split once more by the byte after it, so that a position
+    // tries only those that can match before that byte: splitBy[b], when not null, holds 257 offsets
+    // into byNext, the candidates for each next byte n from splitBy[b][n], in list order. An entry of
+    // byNext is two numbers: the rule, and the key byte it needs two places on (folded), 0 for any.
+    int32_t* byNext = nullptr;        // owned
+    int32_t* nextOffsets = nullptr;   // owned: every split byte's 257 offsets
+    const int32_t* splitBy[256] = {}; // into nextOffsets
 };
+
+// A byte is split when it has more candidates than this, and when the split lists hold no more than
+// kSplitGrowth entries per candidate (short keys and classes stand in many of them) and kSplitSlack.
+constexpr int32_t kSplitAbove = 64;
+constexpr int32_t kSplitGrowth = 8;
+constexpr int32_t kSplitSlack = 1 << 16;
 
 // False, with nothing left allocated, when memory for it cannot be had.
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin);
@@ -66,15 +79,41 @@ inline const PositionAction& actionAt(const PositionAction* actions, uint32_t sl
     return actions[(slot >> kActionKeyBits) + (key & slot)];
 }
 
-// The first rule after those the action skips that matches at p; null when none does.
+// The rules a position with byte `here` and byte `next` after it tries, in list order: every `stride`-th
+// number from `first`.
+struct Candidates {
+    const int32_t* first;
+    const int32_t* last;
+    int32_t stride;
+};
+
+inline Candidates candidatesAt(const RuleIndex& index, unsigned char here, unsigned char next) {
+    if (const int32_t* split = index.splitBy[here])
+        return {index.byNext + 2 * split[next], index.byNext + 2 * split[next + 1], 2};
+    return {index.byByte + index.start[here], index.byByte + index.start[here + 1], 1};
+}
+
+// The first rule after those the action skips that matches at p; null when none does. `next` is the
+// byte the action was found for: the word's byte after p, or 0 past its end.
 template <typename End>
 const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const PositionAction& position,
-                                           const unsigned char* word, const End& end, int32_t p) {
-    const unsigned char here = word[p];
-    const int32_t* candidate = index.byByte + index.start[here] + position.skip;
-    for (const int32_t* const last = index.byByte + index.start[here + 1]; candidate < last; ++candidate)
-        if (keyMatchesAfterPosition(index.prepared[*candidate], word, end, p))
-            return &index.prepared[*candidate];
+                                           const unsigned char* word, const End& end, int32_t p,
+                                           unsigned char next) {
+    const Candidates candidates = candidatesAt(index, word[p], next);
+    const int32_t* candidate = candidates.first + candidates.stride * position.skip;
+    if (candidates.stride == 1) {
+        for (; candidate < candidates.last; ++candidate)
+            if (keyMatchesAfterPosition(index.prepared[*candidate], word, end, p))
+                return &index.prepared[*candidate];
+        return nullptr;
+    }
+    // A split byte's rules are many: the byte two places on turns most of them away before their keys
+    // are read. Past the word's end nothing but 0 stands there.
+    const int32_t then = next ? lowerChar(word[p + 2]) : 0;
+    for (; candidate < candidates.last; candidate += 2)
+        if ((candidate[1] == 0 || candidate[1] == then) &&
+            keyMatchesAfterPosition(index.prepared[candidate[0]], word, end, p))
+            return &index.prepared[candidate[0]];
     return nullptr;
 }
 

@@ -69,8 +69,8 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
 // they would otherwise crowd.
 [[gnu::noinline]] const PreparedRule* candidateInRun(const RuleIndex& index, const PositionAction& position,
                                                      const unsigned char* word, unsigned char script,
-                                                     int32_t p) {
-    return firstMatchingCandidate(index, position, word, LetterRun{script}, p);
+                                                     int32_t p, unsigned char next) {
+    return firstMatchingCandidate(index, position, word, LetterRun{script}, p, next);
 }
 
 // What the scan of a text needs to run over words and what lies between them alike, for one conversion.
@@ -129,14 +129,15 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
             break;
         const unsigned char next = text[p + 1];
         const unsigned char nextFlags = flow.classes[next];
-        const PositionAction& position = actionAt(actions, flow.slots[here], before, nextFlags ? next : 0);
+        const unsigned char known = nextFlags ? next : 0;
+        const PositionAction& position = actionAt(actions, flow.slots[here], before, known);
         int32_t consumed = position.action.consumed;
         if (position.action.length >= 0 && end - at >= 4) {
             std::memcpy(at, position.action.bytes, 4);
             at += position.action.length;
         } else if (position.action.length == kTryCandidates) {
-            const PreparedRule* applied =
-                candidateInRun(index, position, text + wordIn, script, static_cast<int32_t>(p - wordIn));
+            const PreparedRule* applied = candidateInRun(index, position, text + wordIn, script,
+                                                         static_cast<int32_t>(p - wordIn), known);
             const unsigned char* bytes = applied ? applied->emitted : text + p;
             const int32_t n = applied ? applied->emittedLength : 1;
             if (end - at < n) {

@@ -108,7 +108,7 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
                 return false;
         } else {
             const PreparedRule* applied =
-                firstMatchingCandidate(index, position, word, WordLength{length}, p);
+                firstMatchingCandidate(index, position, word, WordLength{length}, p, word[p + 1]);
             if (applied ? !put(buffer, out, applied->emitted, applied->emittedLength)
                         : !put(buffer, out, word + p, 1))
                 return false;

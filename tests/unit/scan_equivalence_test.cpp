@@ -118,3 +118,58 @@ TEST(ScanEquivalence, WholeTextsConvertTheSameWithAndWithoutTheIndex) {
         ASSERT_EQ(toCyrillic, convertText(table, LatToCyr, text)) << "round " << round << ": " << utf8(text);
     }
 }
+
+// Keys crowding one letter have their candidates split by the letter after it, and past some 65,535 of
+// them the count of candidates a position skips no longer fits its field; neither may change a result.
+TEST(ScanEquivalence, ALetterThatManyKeysBeginWithConvertsTheSame) {
+    std::mt19937 random(1812);
+    const std::string first[] = {cp1251("а"), "a"};
+    const std::string tails = "abhsty" + cp1251("абвийшщъья") + "^#$";
+    const std::string others = " ,.-\n";
+    const int sizes[] = {70, 300, 1500};
+    for (int round = 0; round < 25; ++round) {
+        ConversionTable table;
+        const int crowd = round == 0 ? 70000 : sizes[round % 3];
+        for (int r = 0; r < crowd; ++r) {
+            // The crowded letter, one to four bytes after it (a condition now and then), and a few keys
+            // that look behind before it.
+            std::string key = r % 97 == 0 ? std::string(r % 2 ? "#" : "$") + first[r % 2] : first[r % 2];
+            for (size_t n = random() % 5; n > 0; --n)
+                key += tails[random() % (crowd > 1500 ? tails.size() - 3 : tails.size())];
+            const std::string target = lowered(randomKey(random));
+            if (r % 2)
+                table.addLatToCyrRule(key.c_str(), target.c_str(), static_cast<int32_t>(random() % 2));
+            else
+                table.addCyrToLatRule(key.c_str(), target.c_str(), static_cast<int32_t>(random() % 2));
+        }
+        for (int r = 0; r < 20; ++r) {
+            const std::string a = lowered(randomKey(random));
+            const std::string b = lowered(randomKey(random));
+            table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
+            table.addLatToCyrRule(b.c_str(), a.c_str(), 0);
+        }
+        table.sortRules();
+        std::string text;
+        std::vector<std::pair<std::string, Direction>> words;
+        for (int w = 0; w < (round == 0 ? 12 : 60); ++w) {
+            const Direction direction = w % 2 ? CyrToLat : LatToCyr;
+            std::string word = randomWord(random, direction == LatToCyr);
+            // The crowded letter often, and at a word's end too.
+            for (size_t at = random() % 3; at < word.size(); at += 1 + random() % 3)
+                word[at] = first[direction == CyrToLat ? 0 : 1][0];
+            words.emplace_back(word, direction);
+            text += word + others[random() % others.size()];
+        }
+        std::vector<std::optional<std::string>> indexed;
+        for (const auto& [word, direction] : words)
+            indexed.push_back(convertWord(table, direction, word));
+        const auto toLatin = convertText(table, CyrToLat, text);
+        const auto toCyrillic = convertText(table, LatToCyr, text);
+        ConversionTableTestAccess::dropIndexes(table);
+        for (size_t w = 0; w < words.size(); ++w)
+            ASSERT_EQ(indexed[w], convertWord(table, words[w].second, words[w].first))
+                << "round " << round << " word " << utf8(words[w].first);
+        ASSERT_EQ(toLatin, convertText(table, CyrToLat, text)) << "round " << round;
+        ASSERT_EQ(toCyrillic, convertText(table, LatToCyr, text)) << "round " << round;
+    }
+}

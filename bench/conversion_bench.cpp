@@ -3,9 +3,9 @@
 // The table is a realistic one of about forty rules: every Bulgarian letter, the digraphs, a word-end
 // rule and a context rule. The growth of the cost with the text's size shows whether it stays linear.
 #include "engine/char_classes.h"
-#include "engine/code_page.h"
 #include "engine/conversion_table.h"
 #include "engine/test_access.h"
+#include "engine/utf8.h"
 #include "platform/memory_block.h"
 
 #include <chrono>
@@ -33,18 +33,15 @@ const char* const kRules[][2] = {
 };
 
 std::string bytesOf(const char* utf8) {
-    std::string out;
-    for (size_t i = 0; utf8[i];) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        uint32_t c = lead;
-        int extra = 0;
-        if (lead >= 0xC0) {
-            extra = 1;
-            c = ((lead & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
-        }
-        out += static_cast<char>(byteOfUnicode(c));
-        i += 1 + extra;
+    const size_t size = std::strlen(utf8);
+    std::string out(size + 1, '\0');
+    size_t length = 0;
+    size_t bad = 0;
+    if (cp1251OfUtf8(utf8, size, &out[0], length, bad) != ShortText::Converted) {
+        std::fprintf(stderr, "not in code page 1251: %s\n", utf8);
+        std::exit(1);
     }
+    out.resize(length);
     return out;
 }
 

@@ -6,10 +6,10 @@
 //   morvane-convert --help | --version
 //
 // Exit status: 0 on success, 1 for a runtime error (one line on standard error), 2 for a usage error.
-#include "cli/utf8.h"
 #include "cli/word_list.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
+#include "engine/utf8.h"
 #include "lexicon/lexicon.h"
 #include "platform/file_info.h"
 #include "platform/memory_block.h"
@@ -19,6 +19,7 @@
 #include "platform/whole_file.h"
 #include "tables/table_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,16 +138,21 @@ bool tableFilePath(const Options& options, std::string& path) {
 
 // The code page 1251 form of a UTF-8 argument, or the argument as it stands when it is not one.
 std::string argumentBytes(const std::string& argument) {
-    std::string bytes;
+    std::string bytes(argument.size() + 1, '\0');
+    size_t length = 0;
     size_t bad = 0;
-    return cp1251OfUtf8(argument, bytes, bad) == ShortText::Converted ? bytes : argument;
+    if (cp1251OfUtf8(argument.data(), argument.size(), &bytes[0], length, bad) != ShortText::Converted)
+        return argument;
+    bytes.resize(length);
+    return bytes;
 }
 
 std::string utf8Of(const char* bytes) {
     std::string out;
     for (const char* c = bytes; *c != 0; ++c) {
         const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(*c));
-        appendUtf8(out, unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode));
+        char utf8[4];
+        out.append(utf8, putUtf8(unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode), utf8));
     }
     return out;
 }
@@ -177,7 +183,7 @@ public:
             MemoryBlock result = nullptr;
             if (!convert(bytes.data() + from, to - from, result, error))
                 return false;
-            const bool written = write(result, nullptr);
+            const bool written = write(result);
             freeBlock(result);
             if (!written || (nul != std::string::npos && std::fputc(0, stdout) == EOF))
                 return (error = "cannot write the output", false);
@@ -189,25 +195,28 @@ public:
     bool convertUtf8(const std::string& bytes, std::string& error) {
         UnicodeToEngine text;
         size_t bad = 0;
-        if (!text.open(bytes.size()))
-            return (error = "not enough memory", false);
-        if (!decodeUtf8(bytes, text, bad))
+        MemoryBlock source = decodeUtf8(bytes.data(), bytes.size(), text, bad);
+        if (!source)
             return (error = bad == SIZE_MAX ? "not enough memory"
                                             : "invalid UTF-8 at byte offset " + std::to_string(bad),
                     false);
-        MemoryBlock source = text.finish();
         MemoryBlock result = nullptr;
-        const bool converted = source && table_.convertText(source, &result, direction_);
+        const bool converted = table_.convertText(source, &result, direction_);
         freeBlock(source);
         if (!converted)
             return (error = "not enough memory", false);
-        EngineToUnicode characters(text.setAside(), text.setAsideCount());
-        const bool written = write(result, &characters);
+        EngineToUnicode characters(text.held(), text.heldCount());
+        const auto* out = static_cast<const unsigned char*>(lockBlock(result));
+        const size_t length = std::strlen(reinterpret_cast<const char*>(out));
+        // Checked before anything is written, so a table that cannot give every character back
+        // writes nothing at all.
+        const bool paired = characters.pairsWith(out, length);
+        const bool written = paired && writeUtf8(out, length, characters);
+        unlockBlock(result);
         freeBlock(result);
         if (!written)
-            return (error = characters.complete() || std::ferror(stdout)
-                                ? "cannot write the output"
-                                : "the table writes the byte 0x98, which no character has",
+            return (error = paired ? "cannot write the output"
+                                   : "the table writes the byte 0x98, which no character has",
                     false);
         return true;
     }
@@ -222,17 +231,30 @@ private:
         return converted;
     }
 
-    static bool write(MemoryBlock result, EngineToUnicode* characters) {
+    static bool write(MemoryBlock result) {
         const auto* bytes = static_cast<const unsigned char*>(lockBlock(result));
         const size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
-        const bool written = characters ? writeUtf8(bytes, length, *characters, stdout)
-                                        : std::fwrite(bytes, 1, length, stdout) == length;
+        const bool written = std::fwrite(bytes, 1, length, stdout) == length;
         unlockBlock(result);
         return written;
     }
 
+    // Encodes a piece at a time, so the output needs only a small buffer of its own.
+    bool writeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters) {
+        const size_t piece = 1 << 14;
+        output_.resize(utf8Room(piece));
+        for (size_t from = 0; from < length; from += piece) {
+            const size_t n =
+                encodeUtf8(bytes + from, std::min(piece, length - from), characters, &output_[0]);
+            if (std::fwrite(output_.data(), 1, n, stdout) != n)
+                return false;
+        }
+        return true;
+    }
+
     ConversionTable& table_;
     Direction direction_;
+    std::string output_;
 };
 
 int convertFiles(const Options& options, ConversionTable& table) {

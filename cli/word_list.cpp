@@ -4,8 +4,8 @@
 // and sorting them cost more than all the rest of a run.
 #include "cli/word_list.h"
 
-#include "cli/utf8.h"
 #include "engine/char_classes.h"
+#include "engine/utf8.h"
 #include "lexicon/lexicon_format.h"
 #include "platform/whole_file.h"
 
@@ -109,13 +109,11 @@ bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
     // no word has, and its line is left out.
     UnicodeToEngine text;
     size_t bad = 0;
-    if (!text.open(bytes.size()))
-        return (error = path + ": not enough memory", false);
-    if (!decodeUtf8(bytes, text, bad))
+    MemoryBlock block = decodeUtf8(bytes.data(), bytes.size(), text, bad);
+    if (!block)
         return (error = bad == SIZE_MAX ? path + ": not enough memory"
                                         : path + ": invalid UTF-8 at byte offset " + std::to_string(bad),
                 false);
-    MemoryBlock block = text.finish();
     const char* converted = block ? static_cast<const char*>(lockBlock(block)) : nullptr;
     const bool added = converted ? addLines(converted, std::strlen(converted), true, path, error)
                                  : (error = path + ": not enough memory", false);
@@ -155,7 +153,7 @@ bool WordList::addLines(const char* bytes, size_t size, bool heldPlaces, const s
         counted_ |= tab != nullptr;
         word.assign(begin, tab ? tab : end);
         if (!word.empty() && word.find('\0') == std::string::npos &&
-            (!heldPlaces || word.find(static_cast<char>(EngineToUnicode::kHeldPlace)) == std::string::npos))
+            (!heldPlaces || word.find(static_cast<char>(kHeldPlace)) == std::string::npos))
             add(word, classOfCount(count));
         begin = lineEnd + 1;
     }

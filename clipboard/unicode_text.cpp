@@ -1,4 +1,5 @@
-// clipboard/unicode_text.cpp: UTF-16 into code points for the Unicode bridge, and the result back.
+// clipboard/unicode_text.cpp: UTF-16 straight into the engine's block and the result back, by the
+// code page's tables; no Windows call, so it builds and is tested on both targets.
 #include "clipboard/unicode_text.h"
 
 #include "engine/unicode_bridge.h"
@@ -13,16 +14,20 @@ bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The engine's text for `length` UTF-16 units; null when memory runs out.
 MemoryBlock EngineTextOf(const uint16_t* units, size_t length, UnicodeToEngine& text) {
-    if (!text.open(length))
+    unsigned char* const start = text.open(length);
+    if (!start)
         return nullptr;
+    unsigned char* out = start;
     for (size_t i = 0; i < length; ++i) {
         uint32_t codePoint = units[i];
         if (isHighSurrogate(codePoint) && i + 1 < length && isLowSurrogate(units[i + 1]))
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (!text.put(codePoint))
+        const unsigned char byte = engineByteOf(codePoint);
+        if (byte == kHeldPlace && !text.hold(codePoint))
             return nullptr;
+        *out++ = byte;
     }
-    return text.finish();
+    return text.finish(static_cast<size_t>(out - start));
 }
 
 // The number of UTF-16 units the converted bytes come back as; -1 when a held place has no character.
@@ -57,7 +62,7 @@ MemoryBlock UnicodeBlockOf(MemoryBlock converted, const UnicodeToEngine& text) {
     if (!bytes)
         return nullptr;
     const size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
-    const EngineToUnicode characters(text.setAside(), text.setAsideCount());
+    const EngineToUnicode characters(text.held(), text.heldCount());
     const int64_t units = UnitsOf(bytes, length, characters);
     MemoryBlock block =
         units >= 0 ? allocBlock((static_cast<size_t>(units) + 1) * sizeof(uint16_t)) : nullptr;

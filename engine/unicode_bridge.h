@@ -1,16 +1,26 @@
 // engine/unicode_bridge.h: Unicode text through the single-byte engine without losing a character.
 //
 // Every character that code page 1251 holds becomes its byte; every other one (and NUL, which would
-// end the text) is set aside and its place held by kUnmappedByte, a byte that no text has and that the
+// end the text) is set aside and its place held by kHeldPlace, a byte that no text has and that the
 // conversion copies like punctuation. On the way back each such byte takes the next character set
-// aside, so those characters come out unchanged and in place.
+// aside, so those characters come out unchanged and in place. The codecs (engine/utf8.h and the
+// clipboard's UTF-16) write straight into the text's block and read straight from the result.
 #pragma once
 
+#include "engine/code_page.h"
 #include "platform/memory_block.h"
 
 #include <cstddef>
 #include <cstdint>
 
+// The byte of a character in the engine's text: its code page 1251 byte, else kHeldPlace.
+inline unsigned char engineByteOf(uint32_t codePoint) {
+    const int32_t byte = codePoint == 0 ? -1 : byteOfUnicode(codePoint);
+    return byte < 0 ? kHeldPlace : static_cast<unsigned char>(byte);
+}
+
+// A text on its way into the engine: a block with room for a known number of characters, and the
+// characters set aside.
 class UnicodeToEngine {
 public:
     UnicodeToEngine() = default;
@@ -18,55 +28,53 @@ public:
     UnicodeToEngine(const UnicodeToEngine&) = delete;
     UnicodeToEngine& operator=(const UnicodeToEngine&) = delete;
 
-    // Starts a text of about `characters` characters. False when memory cannot be had.
-    bool open(size_t characters);
-    // False when memory cannot be had; the text is then unusable.
-    bool put(uint32_t codePoint);
-    // The NUL-terminated text, in a block that the caller then owns; null when memory ran out.
-    MemoryBlock finish();
+    // Room for a text of at most `characters` characters, one byte each (engineByteOf), and its NUL;
+    // null when memory cannot be had.
+    unsigned char* open(size_t characters);
+    // Sets aside the character whose place the next kHeldPlace byte holds. False when memory cannot
+    // be had.
+    bool hold(uint32_t codePoint);
+    // Ends the text after `length` bytes: the NUL-terminated text, in a block that the caller then
+    // owns; null when the text was not open.
+    MemoryBlock finish(size_t length);
 
-    const uint32_t* setAside() const { return setAside_; }
-    size_t setAsideCount() const { return setAsideCount_; }
+    const uint32_t* held() const { return held_; }
+    size_t heldCount() const { return heldCount_; }
 
 private:
-    bool grow();
-    bool keep(uint32_t codePoint);
-
     MemoryBlock block_ = nullptr;
     unsigned char* bytes_ = nullptr;
-    size_t length_ = 0;
-    size_t capacity_ = 0;
-    uint32_t* setAside_ = nullptr; // owned
-    size_t setAsideCount_ = 0;
-    size_t setAsideCapacity_ = 0;
-    bool failed_ = false;
+    uint32_t* held_ = nullptr; // owned
+    size_t heldCount_ = 0;
+    size_t heldCapacity_ = 0;
 };
 
 // Gives back the characters of a converted text, byte by byte.
 class EngineToUnicode {
 public:
-    EngineToUnicode(const uint32_t* setAside, size_t count) : setAside_(setAside), count_(count) {}
+    EngineToUnicode(const uint32_t* held, size_t count) : held_(held), count_(count) {}
 
-    // The character of the byte; -1 for a held place with no character left for it (the conversion
-    // wrote the held-place byte itself, which only a table holding that byte can do).
+    // True when the text's held places are exactly as many as the characters set aside. Only a table
+    // that writes kHeldPlace itself, or drops it, makes them differ.
+    bool pairsWith(const unsigned char* bytes, size_t length) const;
+
+    // The character of the byte; -1 for a held place with no character left for it.
     int64_t characterOf(unsigned char byte) {
         if (byte != kHeldPlace)
-            return byte < 0x80 ? byte : unicodeOfHighByte(byte);
+            return unicodeOfByte(byte);
         if (next_ == count_) {
             overrun_ = true;
             return -1;
         }
-        return setAside_[next_++];
+        return held_[next_++];
     }
+    // The character of the next held place; there must be one left.
+    uint32_t nextHeld() { return held_[next_++]; }
     // True when every held place got its character and every character set aside was given back.
     bool complete() const { return !overrun_ && next_ == count_; }
 
-    static constexpr unsigned char kHeldPlace = 0x98;
-
 private:
-    static int64_t unicodeOfHighByte(unsigned char byte);
-
-    const uint32_t* setAside_;
+    const uint32_t* held_;
     size_t count_;
     size_t next_ = 0;
     bool overrun_ = false;

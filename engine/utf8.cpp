@@ -1,0 +1,212 @@
+// engine/utf8.cpp: a strict UTF-8 decoder that takes ASCII and the two-byte block in one lookup, and
+// an encoder that writes each byte from a table of encodings.
+#include "engine/utf8.h"
+
+#include <cstring>
+
+namespace {
+
+// Made once, at the first use, from the code page's own tables.
+struct Tables {
+    // What two bytes in a row start with, for the characters most text is made of: the engine's byte
+    // and how many of the two bytes it takes (1 for ASCII, 2 for the two-byte block) above it; 0
+    // where the careful decoder decides: NUL, longer or invalid sequences, characters set aside.
+    // Indexed by the first byte plus 256 times the second.
+    uint16_t pairs[1 << 16];
+    // The UTF-8 bytes of each byte's character in the low three bytes, their count in the top one; 0
+    // for kHeldPlace, whose character is the next one set aside.
+    uint32_t encodings[256];
+
+    Tables() {
+        for (uint32_t pair = 0; pair < (1u << 16); ++pair) {
+            const uint32_t lead = pair & 0xFF;
+            const uint32_t next = pair >> 8;
+            uint32_t codePoint = 0;
+            uint32_t length = 0;
+            if (lead < 0x80) {
+                codePoint = lead;
+                length = 1;
+            } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
+                codePoint = ((lead & 0x1F) << 6) | (next & 0x3F);
+                length = 2;
+            }
+            const unsigned char byte = engineByteOf(codePoint);
+            pairs[pair] = static_cast<uint16_t>(length != 0 && byte != kHeldPlace ? byte | length << 8 : 0);
+        }
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(byte));
+            char utf8[4] = {};
+            const size_t length = unicode < 0 ? 0 : putUtf8(static_cast<uint32_t>(unicode), utf8);
+            encodings[byte] = length == 0 ? 0
+                                          : static_cast<unsigned char>(utf8[0]) |
+                                                static_cast<unsigned char>(utf8[1]) << 8 |
+                                                static_cast<unsigned char>(utf8[2]) << 16 |
+                                                static_cast<uint32_t>(length) << 24;
+        }
+    }
+};
+
+const Tables& tables() {
+    static const Tables made;
+    return made;
+}
+
+uint32_t pairAt(const unsigned char* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
+
+// The length of the sequence at `p` (1 to 4) with its code point, 0 when it is invalid or does not
+// end before `end`. Not inlined: its loads would be hoisted into the quick loop.
+[[gnu::noinline]] size_t sequenceAt(const unsigned char* p, const unsigned char* end, uint32_t& codePoint) {
+    const unsigned char lead = p[0];
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || length > static_cast<size_t>(end - p))
+        return 0;
+    codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (p[k] & 0x3F);
+    }
+    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Decodes into `out`, which has room for `size` bytes; the characters set aside go to `text`.
+// The length written, or SIZE_MAX with `badOffset` set.
+size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEngine& text,
+                  size_t& badOffset) {
+    const uint16_t* pairs = tables().pairs;
+    unsigned char* const start = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    const auto* const end = p + size;
+    // One character of ASCII or the two-byte block, written at out[k]; false for any other.
+    auto quick = [&](size_t k) {
+        const uint32_t entry = pairs[pairAt(p)];
+        if (entry == 0)
+            return false;
+        out[k] = static_cast<unsigned char>(entry);
+        p += entry >> 8;
+        return true;
+    };
+    while (p != end) {
+        // Four characters a round, while no round can read past the end.
+        while (end - p >= 8) {
+            if (!quick(0))
+                break;
+            if (!quick(1)) {
+                out += 1;
+                break;
+            }
+            if (!quick(2)) {
+                out += 2;
+                break;
+            }
+            if (!quick(3)) {
+                out += 3;
+                break;
+            }
+            out += 4;
+        }
+        if (p == end)
+            break;
+        if (end - p >= 2 && quick(0)) {
+            ++out;
+            continue;
+        }
+        uint32_t codePoint = 0;
+        const size_t length = sequenceAt(p, end, codePoint);
+        if (length == 0) {
+            badOffset = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(utf8));
+            return SIZE_MAX;
+        }
+        const unsigned char byte = engineByteOf(codePoint);
+        if (byte == kHeldPlace && !text.hold(codePoint)) {
+            badOffset = SIZE_MAX;
+            return SIZE_MAX;
+        }
+        *out++ = byte;
+        p += length;
+    }
+    return static_cast<size_t>(out - start);
+}
+
+} // namespace
+
+MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, size_t& badOffset) {
+    unsigned char* room = text.open(size);
+    if (!room) {
+        badOffset = SIZE_MAX;
+        return nullptr;
+    }
+    const size_t length = decodeInto(utf8, size, room, text, badOffset);
+    return length == SIZE_MAX ? nullptr : text.finish(length);
+}
+
+size_t putUtf8(uint32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out) {
+    const uint32_t* encodings = tables().encodings;
+    char* const start = out;
+    auto one = [&](unsigned char byte) {
+        const uint32_t encoding = encodings[byte];
+        if (encoding == 0) {
+            out += putUtf8(characters.nextHeld(), out);
+            return;
+        }
+        out[0] = static_cast<char>(encoding);
+        out[1] = static_cast<char>(encoding >> 8);
+        out[2] = static_cast<char>(encoding >> 16);
+        out += encoding >> 24;
+    };
+    const unsigned char* const end = bytes + length;
+    for (; end - bytes >= 8; bytes += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes, 8);
+        if ((eight & 0x8080808080808080u) == 0) { // ASCII, as it stands
+            std::memcpy(out, &eight, 8);
+            out += 8;
+        } else {
+            for (int k = 0; k < 8; ++k)
+                one(bytes[k]);
+        }
+    }
+    for (; bytes != end; ++bytes)
+        one(*bytes);
+    return static_cast<size_t>(out - start);
+}
+
+ShortText cp1251OfUtf8(const char* utf8, size_t size, char* out, size_t& length, size_t& badOffset) {
+    UnicodeToEngine text; // only for the characters set aside
+    const size_t decoded = decodeInto(utf8, size, reinterpret_cast<unsigned char*>(out), text, badOffset);
+    length = decoded == SIZE_MAX ? 0 : decoded;
+    out[length] = 0;
+    if (decoded == SIZE_MAX)
+        return badOffset == SIZE_MAX ? ShortText::NoMemory : ShortText::Invalid;
+    return text.heldCount() == 0 ? ShortText::Converted : ShortText::NotInCodePage;
+}

@@ -1,0 +1,29 @@
+// engine/utf8.h: UTF-8 text into the engine's bytes and back, every character kept, by table.
+#pragma once
+
+#include "engine/unicode_bridge.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The engine's text of `size` bytes of UTF-8, written straight into `text`, which this opens: a
+// NUL-terminated block that the caller then owns, with `text` keeping the characters set aside. Null
+// with `badOffset` set to the byte offset of the first invalid sequence (overlong forms, surrogates
+// and code points past U+10FFFF are invalid), or to SIZE_MAX when memory ran out.
+MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, size_t& badOffset);
+
+// The room that encodeUtf8 may write for `length` of the engine's bytes.
+constexpr size_t utf8Room(size_t length) { return 4 * length + 8; }
+
+// Writes the UTF-8 form of `length` of the engine's bytes to `out` (utf8Room(length) bytes), each
+// held place as the next character of `characters`, and returns how many bytes it wrote. The held
+// places must have their characters: the caller asks `characters.pairsWith` first.
+size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out);
+
+// Writes the UTF-8 form of one code point (up to U+10FFFF) and returns its length, 1 to 4.
+size_t putUtf8(uint32_t codePoint, char* out);
+
+// The code page 1251 bytes of a short UTF-8 text such as an argument or a line: `length` bytes
+// written to `out`, which has room for `size` bytes and a NUL (none when the result is another).
+enum class ShortText { Converted, NotInCodePage, Invalid, NoMemory };
+ShortText cp1251OfUtf8(const char* utf8, size_t size, char* out, size_t& length, size_t& badOffset);

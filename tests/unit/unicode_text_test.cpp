@@ -1,0 +1,83 @@
+// tests/unit/unicode_text_test.cpp: the clipboard's Unicode conversion on its own, including the
+// blocks that a real clipboard never hands over (Wine's ends every text block with a NUL of its own).
+#include "clipboard/unicode_text.h"
+#include "engine_support.h"
+#include "test_support.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Without its NUL the text fills the whole block, however much a block's size was rounded up.
+MemoryBlock blockOf(const std::u16string& units, bool terminated) {
+    MemoryBlock block = allocBlock((units.size() + (terminated ? 1 : 0)) * sizeof(char16_t));
+    const size_t room = blockSize(block) / sizeof(char16_t);
+    auto* out = static_cast<char16_t*>(lockBlock(block));
+    for (size_t i = 0; i < room; ++i)
+        out[i] = terminated ? (i < units.size() ? units[i] : 0) : units[i % units.size()];
+    unlockBlock(block);
+    return block;
+}
+
+std::u16string unitsOf(MemoryBlock block) {
+    std::u16string units(static_cast<const char16_t*>(lockBlock(block)));
+    unlockBlock(block);
+    return units;
+}
+
+// "ща", "shta", a check mark and an emoji, spelled in units so the test needs no encoding of its own.
+const std::u16string kShta = u"\u0449\u0430";
+const std::u16string kEmoji = u"\xD83D\xDE00";
+
+TEST(UnicodeText, EveryCharacterKeepsItsPlace) {
+    auto table = commonTable({{"щ", "sht"}, {"а", "a"}});
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::u16string expected;
+    } cases[] = {
+        {"letters, an emoji, a lone surrogate, a C1 control and a check mark",
+         kShta + u" " + kEmoji + u" \xD800\x0098 a\x2713", u"shta " + kEmoji + u" \xD800\x0098 a\x2713"},
+        {"a lone low surrogate, and a high one at the end", u"\xDC00\x0449\xD83D", u"\xDC00sht\xD83D"},
+        {"the code page's own punctuation and letters beyond А–я",
+         u"\x201E\x0449\x201C \x2116 \x0401\x0451 \x20AC", u"\x201Esht\x201C \x2116 \x0401\x0451 \x20AC"},
+        {"characters the code page lacks, one at 0x98 in another code page", u"\x02DC\x0449\x0100",
+         u"\x02DCsht\x0100"},
+        {"an empty text", u"", u""},
+    };
+    for (const Case& c : cases) {
+        MemoryBlock source = blockOf(c.text, true);
+        MemoryBlock result = nullptr;
+        ASSERT_TRUE(convertUnicodeText(*table, source, &result, CyrToLat)) << c.what;
+        EXPECT_TRUE(unitsOf(result) == c.expected) << c.what;
+        EXPECT_TRUE(unitsOf(source) == c.text) << c.what << ": the source is left as it was";
+        freeBlock(result);
+        freeBlock(source);
+    }
+}
+
+TEST(UnicodeText, RefusesWhatItCannotGiveBackWhole) {
+    auto table = commonTable({{"щ", "sht"}});
+    ConversionTable writesHeldPlace; // a rule whose Latin side is the byte that holds a place
+    writesHeldPlace.addCyrToLatRule(cp1251("щ").c_str(), "\x98", 0);
+    writesHeldPlace.sortRules();
+    struct Case {
+        const char* what;
+        ConversionTable* table;
+        std::u16string text;
+        bool terminated;
+    } cases[] = {
+        {"no NUL inside the block", table.get(), u"\x0449\x0449\x0449\x0449", false},
+        {"the table writes the held-place byte", &writesHeldPlace, u"\x0449 \x2713", true},
+    };
+    for (const Case& c : cases) {
+        MemoryBlock source = blockOf(c.text, c.terminated);
+        MemoryBlock result = reinterpret_cast<MemoryBlock>(1);
+        EXPECT_FALSE(convertUnicodeText(*c.table, source, &result, CyrToLat)) << c.what;
+        EXPECT_EQ(result, reinterpret_cast<MemoryBlock>(1)) << c.what << ": result untouched";
+        freeBlock(source);
+    }
+}
+
+} // namespace

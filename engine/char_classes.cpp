@@ -5,10 +5,21 @@
 #include <initializer_list>
 
 CharClassTable charClasses;
+CharClassTable allCyrillicClasses;
 
-void initCharClasses() {
-    unsigned char* f = charClasses.flags;
-    std::memset(f, 0, sizeof charClasses.flags);
+namespace {
+
+void fillCaseMapping(CharClassTable& classes) {
+    for (int c = 0; c < 256; ++c) {
+        const unsigned char f = classes.flags[c];
+        classes.lower[c] = static_cast<unsigned char>(f & CC_UPPER ? c + 32 : c);
+        classes.upper[c] = static_cast<unsigned char>(f & CC_LOWER ? c - 32 : c);
+    }
+}
+
+void fillSpecifiedClasses(CharClassTable& classes) {
+    unsigned char* f = classes.flags;
+    std::memset(&classes, 0, sizeof classes);
     for (unsigned char blank : {9, 10, 11, 12, 13, 32})
         f[blank] |= CC_BLANK;
     for (int c = 'a'; c <= 'z'; ++c)
@@ -29,6 +40,53 @@ void initCharClasses() {
             f[c] |= CC_CONSONANT;
     for (unsigned char meta : {94, 35, 36})
         f[meta] |= CC_META;
+    fillCaseMapping(classes);
+}
+
+// The Cyrillic letters of code page 1251 outside А-я, as (upper, lower) bytes; their pairs lie at no
+// fixed distance, so the case mapping is a table.
+struct CasePair {
+    unsigned char upper;
+    unsigned char lower;
+    bool vowel;
+};
+constexpr CasePair kOtherCyrillic[] = {
+    {0xA8, 0xB8, true},  // Ё ё
+    {0xAA, 0xBA, true},  // Є є
+    {0xB2, 0xB3, true},  // І і
+    {0xAF, 0xBF, true},  // Ї ї
+    {0xA5, 0xB4, false}, // Ґ ґ
+    {0xA1, 0xA2, false}, // Ў ў, which makes no syllable
+    {0xA3, 0xBC, false}, // Ј ј
+    {0xBD, 0xBE, false}, // Ѕ ѕ
+    {0x80, 0x90, false}, // Ђ ђ
+    {0x81, 0x83, false}, // Ѓ ѓ
+    {0x8A, 0x9A, false}, // Љ љ
+    {0x8C, 0x9C, false}, // Њ њ
+    {0x8D, 0x9D, false}, // Ќ ќ
+    {0x8E, 0x9E, false}, // Ћ ћ
+    {0x8F, 0x9F, false}, // Џ џ
+};
+
+void fillAllCyrillicClasses(CharClassTable& classes) {
+    fillSpecifiedClasses(classes);
+    for (const CasePair& pair : kOtherCyrillic) {
+        const unsigned char kind = pair.vowel ? CC_VOWEL : CC_CONSONANT;
+        classes.flags[pair.upper] = CC_CYRILLIC | CC_UPPER | kind;
+        classes.flags[pair.lower] = CC_CYRILLIC | CC_LOWER | kind;
+        classes.lower[pair.upper] = pair.lower;
+        classes.upper[pair.lower] = pair.upper;
+    }
+    // ' and ’: Ukrainian and Belarusian write an apostrophe inside words (Короп'є).
+    classes.joins[0x27] = 1;
+    classes.joins[0x92] = 1;
+}
+
+} // namespace
+
+void initCharClasses() {
+    fillSpecifiedClasses(charClasses);
+    fillAllCyrillicClasses(allCyrillicClasses);
 }
 
 namespace {
@@ -39,8 +97,8 @@ unsigned char foldAscii(unsigned char c) {
 
 // How many bytes of `a` agree with `b` once both are folded; it stops at the end of `a`. No byte
 // folds to NUL, so it never runs past the end of `b` either.
-template <unsigned char (*fold)(unsigned char)>
-size_t foldedAgreement(const char* a, const char* b) {
+template <typename Fold>
+size_t foldedAgreement(const char* a, const char* b, Fold fold) {
     size_t i = 0;
     while (a[i] != 0 && fold(static_cast<unsigned char>(a[i])) == fold(static_cast<unsigned char>(b[i])))
         ++i;
@@ -49,53 +107,57 @@ size_t foldedAgreement(const char* a, const char* b) {
 
 } // namespace
 
-bool equalsIgnoreCase(const char* a, const char* b) {
-    const size_t n = foldedAgreement<lowerChar>(a, b);
+bool equalsIgnoreCase(const CharClassTable& classes, const char* a, const char* b) {
+    const size_t n = foldedAgreement(a, b, [&classes](unsigned char c) { return lowerChar(classes, c); });
     return a[n] == 0 && b[n] == 0;
 }
 
 bool startsWithIgnoreCase(const char* text, const char* prefix) {
-    return prefix[foldedAgreement<lowerChar>(prefix, text)] == 0;
+    return prefix[foldedAgreement(prefix, text, [](unsigned char c) { return lowerChar(c); })] == 0;
 }
 
 bool equalsAsciiIgnoreCase(const char* a, const char* b) {
-    const size_t n = foldedAgreement<foldAscii>(a, b);
+    const size_t n = foldedAgreement(a, b, foldAscii);
     return a[n] == 0 && b[n] == 0;
 }
 
-WordCase classifyWordCase(const unsigned char* word, int32_t length) {
+WordCase classifyWordCase(const CharClassTable& classes, const unsigned char* word, int32_t length) {
     int32_t upper = 0;
     int32_t lower = 0;
     for (int32_t i = 0; i < length; ++i) {
-        upper += hasClass(word[i], CC_UPPER);
-        lower += hasClass(word[i], CC_LOWER);
+        upper += hasClass(classes, word[i], CC_UPPER);
+        lower += hasClass(classes, word[i], CC_LOWER);
     }
-    return wordCaseOf(word[0], upper, lower);
+    return wordCaseOf(classes, word[0], upper, lower);
 }
 
-void restoreCase(unsigned char* out, uint32_t n, WordCase wordCase, const unsigned char* word,
-                 int32_t length) {
+void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, WordCase wordCase,
+                 const unsigned char* word, int32_t length) {
     switch (wordCase) {
     case WC_LOWER:
         for (uint32_t j = 0; j < n; ++j)
-            out[j] = lowerChar(out[j]);
+            out[j] = lowerChar(classes, out[j]);
         break;
     case WC_CAPITAL:
     case WC_INVERSE: {
         const bool capital = wordCase == WC_CAPITAL;
         for (uint32_t j = 0; j < n; ++j)
-            out[j] = (j == 0) == capital ? upperChar(out[j]) : lowerChar(out[j]);
+            out[j] = (j == 0) == capital ? upperChar(classes, out[j]) : lowerChar(classes, out[j]);
         break;
     }
     case WC_MIXED: {
         // Each output byte follows the source letter at the proportional place.
         const uint64_t d = n >= 2 ? n - 1 : 1;
         for (uint32_t j = 0; j < n; ++j) {
-            unsigned char source = word[static_cast<uint64_t>(j) * static_cast<uint64_t>(length - 1) / d];
-            if (hasClass(source, CC_LOWER))
-                out[j] = lowerChar(out[j]);
-            else if (hasClass(source, CC_UPPER))
-                out[j] = upperChar(out[j]);
+            const uint64_t i = static_cast<uint64_t>(j) * static_cast<uint64_t>(length - 1) / d;
+            unsigned char source = word[i];
+            // Only a joining byte has no case, and a letter stands before it.
+            if (!hasClass(classes, source, CC_UPPER | CC_LOWER) && i > 0)
+                source = word[i - 1];
+            if (hasClass(classes, source, CC_LOWER))
+                out[j] = lowerChar(classes, out[j]);
+            else if (hasClass(classes, source, CC_UPPER))
+                out[j] = upperChar(classes, out[j]);
         }
         break;
     }
@@ -116,9 +178,9 @@ int comparePatternChars(unsigned char a, unsigned char b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-unsigned char classesOf(const unsigned char* bytes, uint32_t length) {
+unsigned char classesOf(const CharClassTable& classes, const unsigned char* bytes, uint32_t length) {
     unsigned char all = 0;
     for (uint32_t i = 0; i < length; ++i)
-        all |= classOf(bytes[i]);
+        all |= classOf(classes, bytes[i]);
     return all;
 }

@@ -47,13 +47,14 @@ void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t prio
     list.rules[list.count++] = ConversionRule{cyrillicCopy, latinCopy, priority};
 }
 
-void removeRule(ListRef list, bool keyIsLatin, const char* key, const char* other) {
+void removeRule(ListRef list, const CharClassTable& classes, bool keyIsLatin, const char* key,
+                const char* other) {
     int32_t w = 0;
     for (int32_t r = 0; r < list.count; ++r) {
         ConversionRule& rule = list.rules[r];
         const char* ruleKey = keyIsLatin ? rule.latin : rule.cyrillic;
         const char* ruleOther = keyIsLatin ? rule.cyrillic : rule.latin;
-        if (equalsIgnoreCase(ruleKey, key) && equalsIgnoreCase(ruleOther, other)) {
+        if (equalsIgnoreCase(classes, ruleKey, key) && equalsIgnoreCase(classes, ruleOther, other)) {
             heapFree(rule.cyrillic);
             heapFree(rule.latin);
             continue;
@@ -106,7 +107,8 @@ void setOutOfMemoryReporter(OutOfMemoryReporter reporter) {
 
 ConversionTable::ConversionTable()
     : cyrToLatCapacity(kRuleStep), latToCyrCapacity(kRuleStep), cyrToLatCount(0), latToCyrCount(0),
-      boundingChar(0), cyrToLatRules(allocRules(kRuleStep)), latToCyrRules(allocRules(kRuleStep)) {
+      boundingChar(0), cyrToLatRules(allocRules(kRuleStep)), latToCyrRules(allocRules(kRuleStep)),
+      classes(&charClasses) {
     if (!cyrToLatRules)
         cyrToLatCapacity = 0;
     if (!latToCyrRules)
@@ -133,12 +135,18 @@ void ConversionTable::addLatToCyrRule(const char* latin, const char* cyrillic, i
 
 void ConversionTable::removeCyrToLatRule(const char* cyrillic, const char* latin) {
     dropIndexes();
-    removeRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, false, cyrillic, latin);
+    removeRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, *classes, false, cyrillic, latin);
 }
 
 void ConversionTable::removeLatToCyrRule(const char* latin, const char* cyrillic) {
     dropIndexes();
-    removeRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, true, latin, cyrillic);
+    removeRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, *classes, true, latin, cyrillic);
+}
+
+void ConversionTable::useClasses(const CharClassTable& letters) {
+    classes = &letters;
+    if (indexed)
+        sortRules();
 }
 
 void ConversionTable::sortRules() {
@@ -146,8 +154,8 @@ void ConversionTable::sortRules() {
     sortList(cyrToLatRules, cyrToLatCount, false);
     sortList(latToCyrRules, latToCyrCount, true);
     // Without memory for an index the plain scan serves, with the same result.
-    indexed = buildRuleIndex(cyrToLatIndex, cyrToLatRules, cyrToLatCount, false) &&
-              buildRuleIndex(latToCyrIndex, latToCyrRules, latToCyrCount, true);
+    indexed = buildRuleIndex(cyrToLatIndex, cyrToLatRules, cyrToLatCount, false, *classes) &&
+              buildRuleIndex(latToCyrIndex, latToCyrRules, latToCyrCount, true, *classes);
     if (!indexed)
         dropIndexes();
 }

@@ -27,6 +27,9 @@ struct ConversionTable {
     unsigned char boundingChar;    // 0: none
     ConversionRule* cyrToLatRules; // keys: the cyrillic texts
     ConversionRule* latToCyrRules; // keys: the latin texts
+    // The letters the table reads texts and rules with: charClasses, or allCyrillicClasses when the
+    // table asks for every Cyrillic letter of the code page.
+    const CharClassTable* classes;
 
     // Both lists empty with room for 256 rules. A list whose array cannot be had is reported and
     // left empty with no room; its first addition then allocates afresh.
@@ -43,6 +46,10 @@ struct ConversionTable {
     // Remove every rule of that one list whose two texts equal these under equalsIgnoreCase.
     void removeCyrToLatRule(const char* cyrillic, const char* latin);
     void removeLatToCyrRule(const char* latin, const char* cyrillic);
+
+    // Chooses the table's letters. Best before the rules are added: removing a pair folds case with
+    // them. The indexes follow.
+    void useClasses(const CharClassTable& letters);
 
     // Puts both lists into matching order: longer keys first, then by comparePatternChars byte by
     // byte, then the higher priority; rules that are still equal keep the order they were added in.

@@ -9,16 +9,16 @@
 namespace {
 
 // Whether the rule can apply in the scan where the word has `byte` at the position.
-bool canStartAt(const PreparedRule& rule, unsigned char byte) {
+bool canStartAt(const CharClassTable& classes, const PreparedRule& rule, unsigned char byte) {
     if (!rule.usable || rule.form == KeyForm::WordStart)
         return false;
-    return patternCharMatches(rule.key[keyByteAtPosition(rule)], byte);
+    return patternCharMatches(classes, rule.key[keyByteAtPosition(rule)], byte);
 }
 
 // Whether the rule can match where the byte after the position is `next`.
-bool mayMatchBefore(const PreparedRule& rule, unsigned char next) {
+bool mayMatchBefore(const CharClassTable& classes, const PreparedRule& rule, unsigned char next) {
     const int32_t k = keyByteAtPosition(rule) + 1;
-    return k >= rule.keyLength || patternCharMatches(rule.key[k], next);
+    return k >= rule.keyLength || patternCharMatches(classes, rule.key[k], next);
 }
 
 // Whether a look-behind rule can match after a letter of these consonant and vowel classes.
@@ -64,7 +64,7 @@ PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
         return position;
     }
     auto mayMatch = [&](const PreparedRule& rule) {
-        return (next < 0 || mayMatchBefore(rule, static_cast<unsigned char>(next))) &&
+        return (next < 0 || mayMatchBefore(*index.classes, rule, static_cast<unsigned char>(next))) &&
                (before < 0 || mayMatchAfter(rule, static_cast<unsigned char>(before)));
     };
     // Skipping fewer than could be skipped only costs time, so the count stops where its field ends.
@@ -103,8 +103,8 @@ bool splitCrowdedBytes(RuleIndex& index) {
     int32_t acceptCount[256] = {};
     for (int p = 0; p < 256; ++p)
         for (int n = 0; n < 256; ++n)
-            acceptCount[p] += accepts[p * 256 + n] =
-                patternCharMatches(static_cast<unsigned char>(p), static_cast<unsigned char>(n));
+            acceptCount[p] += accepts[p * 256 + n] = patternCharMatches(
+                *index.classes, static_cast<unsigned char>(p), static_cast<unsigned char>(n));
     bool chosen[256] = {};
     int64_t total = 0;
     int32_t splitCount = 0;
@@ -153,7 +153,7 @@ bool splitCrowdedBytes(RuleIndex& index) {
             const int k = nextKeyByte(rule);
             const int32_t after = keyByteAtPosition(rule) + 2;
             const int32_t then = after < rule.keyLength && !hasClass(rule.key[after], CC_META)
-                                     ? lowerChar(rule.key[after])
+                                     ? lowerChar(*index.classes, rule.key[after])
                                      : 0;
             for (int n = 0; n < 256; ++n) {
                 if (k >= 0 && !accepts[k * 256 + n])
@@ -204,8 +204,10 @@ bool buildActions(RuleIndex& index) {
 
 } // namespace
 
-bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin) {
+bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
+                    const CharClassTable& classes) {
     freeRuleIndex(index);
+    index.classes = &classes;
     const size_t slots = static_cast<size_t>(count);
     index.prepared = static_cast<PreparedRule*>(heapAlloc(sizeof(PreparedRule) * slots));
     index.wordStart = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * slots));
@@ -217,16 +219,17 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
     for (int32_t r = 0; r < count; ++r) {
         const ConversionRule& rule = rules[r];
         PreparedRule& prepared = index.prepared[r];
-        prepared =
-            keyIsLatin ? prepareRule(rule.latin, rule.cyrillic) : prepareRule(rule.cyrillic, rule.latin);
+        prepared = keyIsLatin ? prepareRule(classes, rule.latin, rule.cyrillic)
+                              : prepareRule(classes, rule.cyrillic, rule.latin);
         index.emitsUpper |= prepared.usable && prepared.emitsUpper;
         if (prepared.usable && prepared.form == KeyForm::WordStart) {
             index.wordStart[index.wordStartCount++] = r;
             for (int b = 0; b < 256; ++b)
-                index.wordStartsWith[b] |= patternCharMatches(prepared.key[1], static_cast<unsigned char>(b));
+                index.wordStartsWith[b] |=
+                    patternCharMatches(classes, prepared.key[1], static_cast<unsigned char>(b));
         }
         for (int b = 0; b < 256; ++b)
-            entries += canStartAt(prepared, static_cast<unsigned char>(b));
+            entries += canStartAt(classes, prepared, static_cast<unsigned char>(b));
     }
     index.byByte = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * static_cast<size_t>(entries)));
     if (!index.byByte) {
@@ -237,7 +240,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
     for (int b = 0; b < 256; ++b) {
         index.start[b] = next;
         for (int32_t r = 0; r < count; ++r)
-            if (canStartAt(index.prepared[r], static_cast<unsigned char>(b)))
+            if (canStartAt(classes, index.prepared[r], static_cast<unsigned char>(b)))
                 index.byByte[next++] = r;
     }
     index.start[256] = next;

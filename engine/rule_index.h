@@ -34,10 +34,11 @@ constexpr uint32_t kActionKeyBits = 10;
 constexpr unsigned char kNeighbourClasses = CC_CONSONANT | CC_VOWEL;
 
 struct RuleIndex {
-    PreparedRule* prepared = nullptr; // owned: one per rule of the list, in list order
-    int32_t* byByte = nullptr;        // owned: rule numbers, byte value after byte value
-    int32_t start[257] = {};          // rules for byte b: byByte[start[b]] to byByte[start[b + 1] - 1]
-    int32_t* wordStart = nullptr;     // owned: the usable word-start rules, in list order
+    const CharClassTable* classes = &charClasses; // the table's, which the rules match with
+    PreparedRule* prepared = nullptr;             // owned: one per rule of the list, in list order
+    int32_t* byByte = nullptr;                    // owned: rule numbers, byte value after byte value
+    int32_t start[257] = {};      // rules for byte b: byByte[start[b]] to byByte[start[b + 1] - 1]
+    int32_t* wordStart = nullptr; // owned: the usable word-start rules, in list order
     int32_t wordStartCount = 0;
     bool wordStartsWith[256] = {}; // whether any word-start rule can match a word that begins with the byte
     bool emitsUpper = false;       // whether any rule writes an upper-case letter
@@ -67,7 +68,8 @@ constexpr int32_t kSplitGrowth = 8;
 constexpr int32_t kSplitSlack = 1 << 16;
 
 // False, with nothing left allocated, when memory for it cannot be had.
-bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin);
+bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
+                    const CharClassTable& classes);
 
 void freeRuleIndex(RuleIndex& index);
 
@@ -103,16 +105,16 @@ const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const Positio
     const int32_t* candidate = candidates.first + candidates.stride * position.skip;
     if (candidates.stride == 1) {
         for (; candidate < candidates.last; ++candidate)
-            if (keyMatchesAfterPosition(index.prepared[*candidate], word, end, p))
+            if (keyMatchesAfterPosition(*index.classes, index.prepared[*candidate], word, end, p))
                 return &index.prepared[*candidate];
         return nullptr;
     }
     // A split byte's rules are many: the byte two places on turns most of them away before their keys
     // are read. Past the word's end nothing but 0 stands there.
-    const int32_t then = next ? lowerChar(word[p + 2]) : 0;
+    const int32_t then = next ? lowerChar(*index.classes, word[p + 2]) : 0;
     for (; candidate < candidates.last; candidate += 2)
         if ((candidate[1] == 0 || candidate[1] == then) &&
-            keyMatchesAfterPosition(index.prepared[candidate[0]], word, end, p))
+            keyMatchesAfterPosition(*index.classes, index.prepared[candidate[0]], word, end, p))
             return &index.prepared[candidate[0]];
     return nullptr;
 }
@@ -123,7 +125,7 @@ const PreparedRule* matchingWordStart(const RuleIndex& index, const unsigned cha
     if (!index.wordStartsWith[word[0]])
         return nullptr;
     for (int32_t i = 0; i < index.wordStartCount; ++i)
-        if (keyMatchesAt(index.prepared[index.wordStart[i]], word, end, 0))
+        if (keyMatchesAt(*index.classes, index.prepared[index.wordStart[i]], word, end, 0))
             return &index.prepared[index.wordStart[i]];
     return nullptr;
 }

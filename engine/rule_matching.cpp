@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-PreparedRule prepareRule(const char* keyText, const char* targetText) {
+PreparedRule prepareRule(const CharClassTable& classes, const char* keyText, const char* targetText) {
     PreparedRule rule{};
     rule.key = reinterpret_cast<const unsigned char*>(keyText);
     rule.keyLength = static_cast<int32_t>(std::strlen(keyText));
@@ -31,6 +31,6 @@ PreparedRule prepareRule(const char* keyText, const char* targetText) {
         --m;
     rule.emitted = target;
     rule.emittedLength = m;
-    rule.emitsUpper = (classesOf(target, static_cast<uint32_t>(m)) & CC_UPPER) != 0;
+    rule.emitsUpper = (classesOf(classes, target, static_cast<uint32_t>(m)) & CC_UPPER) != 0;
     return rule;
 }

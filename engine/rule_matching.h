@@ -21,7 +21,8 @@ struct PreparedRule {
     bool usable;     // false for keys that cannot move the scan forward (a lone ^, or # $ $# and the like)
 };
 
-PreparedRule prepareRule(const char* key, const char* target);
+// `classes` tells whether the emitted text holds an upper-case letter.
+PreparedRule prepareRule(const CharClassTable& classes, const char* key, const char* target);
 
 // The key byte that is tested against the word byte at the position itself (for a word-start key,
 // against the word's first byte).
@@ -37,19 +38,20 @@ struct WordLength {
 // ...or the run of one script's letters from the word's start, as a text holds it: its end is found
 // only where a key reaches it.
 struct LetterRun {
+    const CharClassTable* classes;
     unsigned char script;
-    bool endsAt(const unsigned char* word, int32_t at) const { return !hasClass(word[at], script); }
+    bool endsAt(const unsigned char* word, int32_t at) const { return !hasClass(*classes, word[at], script); }
 };
 
 // Whether key bytes from k on match the word from position `at` on. Only ^ matches at the end, and
 // only as the key's last byte.
 template <typename End>
-bool keyTailMatches(const unsigned char* key, int32_t k, int32_t n, const unsigned char* word, const End& end,
-                    int32_t at) {
+bool keyTailMatches(const CharClassTable& classes, const unsigned char* key, int32_t k, int32_t n,
+                    const unsigned char* word, const End& end, int32_t at) {
     for (; k < n; ++k, ++at) {
         if (end.endsAt(word, at))
             return k + 1 == n && key[k] == '^';
-        if (!patternCharMatches(key[k], word[at]))
+        if (!patternCharMatches(classes, key[k], word[at]))
             return false;
     }
     return true;
@@ -57,22 +59,25 @@ bool keyTailMatches(const unsigned char* key, int32_t k, int32_t n, const unsign
 
 // Whether the key matches at position p of the word; no byte before the word is read.
 template <typename End>
-bool keyMatchesAt(const PreparedRule& rule, const unsigned char* word, const End& end, int32_t p) {
+bool keyMatchesAt(const CharClassTable& classes, const PreparedRule& rule, const unsigned char* word,
+                  const End& end, int32_t p) {
     switch (rule.form) {
-    case KeyForm::WordStart: return p == 0 && keyTailMatches(rule.key, 1, rule.keyLength, word, end, 0);
+    case KeyForm::WordStart:
+        return p == 0 && keyTailMatches(classes, rule.key, 1, rule.keyLength, word, end, 0);
     case KeyForm::LookBehind:
-        return p >= 1 && patternCharMatches(rule.key[0], word[p - 1]) &&
-               keyTailMatches(rule.key, 1, rule.keyLength, word, end, p);
+        return p >= 1 && patternCharMatches(classes, rule.key[0], word[p - 1]) &&
+               keyTailMatches(classes, rule.key, 1, rule.keyLength, word, end, p);
     case KeyForm::Plain: break;
     }
-    return keyTailMatches(rule.key, 0, rule.keyLength, word, end, p);
+    return keyTailMatches(classes, rule.key, 0, rule.keyLength, word, end, p);
 }
 
 // keyMatchesAt for a rule known to match the byte at p already (it was found in the index for it).
 template <typename End>
-bool keyMatchesAfterPosition(const PreparedRule& rule, const unsigned char* word, const End& end, int32_t p) {
-    if (rule.form == KeyForm::LookBehind && (p < 1 || !patternCharMatches(rule.key[0], word[p - 1])))
+bool keyMatchesAfterPosition(const CharClassTable& classes, const PreparedRule& rule,
+                             const unsigned char* word, const End& end, int32_t p) {
+    if (rule.form == KeyForm::LookBehind && (p < 1 || !patternCharMatches(classes, rule.key[0], word[p - 1])))
         return false;
     const int32_t k = keyByteAtPosition(rule) + 1;
-    return keyTailMatches(rule.key, k, rule.keyLength, word, end, p + 1);
+    return keyTailMatches(classes, rule.key, k, rule.keyLength, word, end, p + 1);
 }

@@ -13,7 +13,7 @@ namespace {
 
 PreparedRule latinRule(int32_t index) {
     const ConversionRule& rule = wordContext.table->latToCyrRules[index];
-    return prepareRule(rule.latin, rule.cyrillic);
+    return prepareRule(*wordContext.table->classes, rule.latin, rule.cyrillic);
 }
 
 MatchNode* makeNode(int32_t ruleIndex, int32_t consumed, int32_t position, const unsigned char* text,
@@ -43,7 +43,8 @@ int32_t firstRuleMatching(int32_t after, int32_t p, bool wordStart, PreparedRule
     for (int32_t r = after + 1; r < count; ++r) {
         found = latinRule(r);
         if (found.usable && (found.form == KeyForm::WordStart) == wordStart &&
-            keyMatchesAt(found, wordContext.word, WordLength{wordContext.length}, p))
+            keyMatchesAt(*wordContext.table->classes, found, wordContext.word, WordLength{wordContext.length},
+                         p))
             return r;
     }
     return -1;

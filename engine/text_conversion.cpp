@@ -12,13 +12,14 @@ namespace {
 
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
 // the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
-bool copyLatinPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out) {
+bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, const unsigned char* text,
+                      size_t& i, TextBuffer& out) {
     if (!out.append(bounding) || !out.append(text[i]))
         return false;
     size_t lastLatin = i;
     size_t j = i + 1;
-    for (; text[j] != 0 && !hasClass(text[j], CC_CYRILLIC); ++j) {
-        if (hasClass(text[j], CC_LATIN)) {
+    for (; text[j] != 0 && !hasClass(classes, text[j], CC_CYRILLIC); ++j) {
+        if (hasClass(classes, text[j], CC_LATIN)) {
             if (!out.append(text + lastLatin + 1, j - lastLatin))
                 return false;
             lastLatin = j;
@@ -42,11 +43,17 @@ bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, siz
     return true;
 }
 
-int32_t lettersOf(const unsigned char* word, unsigned char script) {
+// The word at a letter: its letters, and a joining byte (an apostrophe) wherever a letter follows it.
+int32_t lettersOf(const CharClassTable& classes, const unsigned char* word, unsigned char script) {
     int32_t n = 0;
-    while (hasClass(word[n], script))
-        ++n;
-    return n;
+    for (;;) {
+        if (hasClass(classes, word[n], script))
+            ++n;
+        else if (classes.joins[word[n]] && hasClass(classes, word[n + 1], script))
+            n += 2;
+        else
+            return n;
+    }
 }
 
 // Converts the run of letters of the direction's source script at text[i] with the word conversion: the
@@ -55,11 +62,12 @@ int32_t lettersOf(const unsigned char* word, unsigned char script) {
 bool convertRun(ConversionTable& table, Direction direction, unsigned char* text, size_t& i,
                 TextBuffer& out) {
     unsigned char* const word = text + i;
-    const int32_t length = lettersOf(word, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
+    const CharClassTable& classes = *table.classes;
+    const int32_t length = lettersOf(classes, word, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
     const unsigned char saved = word[length];
     word[length] = 0;
     const bool converted =
-        table.convertWordOfCase(direction, word, length, classifyWordCase(word, length), out);
+        table.convertWordOfCase(direction, word, length, classifyWordCase(classes, word, length), out);
     word[length] = saved;
     i += static_cast<size_t>(length);
     return converted;
@@ -70,7 +78,7 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
 [[gnu::noinline]] const PreparedRule* candidateInRun(const RuleIndex& index, const PositionAction& position,
                                                      const unsigned char* word, unsigned char script,
                                                      int32_t p, unsigned char next) {
-    return firstMatchingCandidate(index, position, word, LetterRun{script}, p, next);
+    return firstMatchingCandidate(index, position, word, LetterRun{index.classes, script}, p, next);
 }
 
 // What the scan of a text needs to run over words and what lies between them alike, for one conversion.
@@ -80,19 +88,21 @@ struct Flow {
     unsigned char classes[256]; // a letter's classes; 0 for a byte that is no letter of the source script
 };
 
-// Letters have their actions; the NUL and the bytes that begin a passage are left to the word-by-word
-// scan, and every other byte is copied.
-void prepareFlow(const RuleIndex& index, Direction direction, unsigned char bounding, Flow& flow) {
+// Letters have their actions; the NUL, the bytes that begin a passage and those that may join a word's
+// letters are left to the word-by-word scan, and every other byte is copied.
+void prepareFlow(const CharClassTable& classes, const RuleIndex& index, Direction direction,
+                 unsigned char bounding, Flow& flow) {
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     flow.index = &index;
     for (int b = 0; b < 256; ++b) {
-        const unsigned char flags = classOf(static_cast<unsigned char>(b));
+        const unsigned char flags = classOf(classes, static_cast<unsigned char>(b));
         const bool passage =
             bounding != 0 && (direction == CyrToLat ? (flags & CC_LATIN) != 0 : b == bounding);
+        const bool leave = b == 0 || passage || classes.joins[b];
         flow.classes[b] = flags & script ? flags : 0;
-        flow.slots[b] = flags & script      ? index.actionSlots[b]
-                        : b == 0 || passage ? index.leaveAction << kActionKeyBits
-                                            : (index.copyActions + b) << kActionKeyBits;
+        flow.slots[b] = flags & script ? index.actionSlots[b]
+                        : leave        ? index.leaveAction << kActionKeyBits
+                                       : (index.copyActions + b) << kActionKeyBits;
     }
 }
 
@@ -157,7 +167,7 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
                 redo = true;
                 break;
             }
-            *wordOut = upperChar(*wordOut);
+            *wordOut = upperChar(*index.classes, *wordOut);
         }
         // A branch rather than an addition: the next position is then known before the action is
         // read, which is what keeps this loop fast.
@@ -186,6 +196,7 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
 // The scan of a text word by word; with a flow, the stretches that can flow through the actions first.
 bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out,
               const Flow* flow) {
+    const CharClassTable& classes = *table.classes;
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
     size_t i = 0;
@@ -200,10 +211,10 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
         if (c == 0)
             break;
         bool done = true;
-        if (hasClass(c, script))
+        if (hasClass(classes, c, script))
             done = convertRun(table, direction, text, i, out);
-        else if (bounding != 0 && direction == CyrToLat && hasClass(c, CC_LATIN))
-            done = copyLatinPassage(bounding, text, i, out);
+        else if (bounding != 0 && direction == CyrToLat && hasClass(classes, c, CC_LATIN))
+            done = copyLatinPassage(classes, bounding, text, i, out);
         else if (bounding != 0 && direction == LatToCyr && c == bounding)
             done = copyBracketedPassage(bounding, text, i, out);
         else
@@ -239,7 +250,7 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
     Flow flow;
     const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper;
     if (flowing)
-        prepareFlow(index, toward, boundingChar, flow);
+        prepareFlow(*classes, index, toward, boundingChar, flow);
     const bool converted = scanText(*this, toward, text, out, flowing ? &flow : nullptr);
     unlockBlock(source);
     const bool terminated = out.finish();

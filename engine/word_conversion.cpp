@@ -28,7 +28,7 @@ bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char
     if (direction == LatToCyr && dictionary && dictionary->inForce()) {
         if (!appendDictionarySpelling(*this, *dictionary, word, length, buffer))
             return false;
-        restoreCase(buffer.data + start, buffer.length - start, wordCase, word, length);
+        restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
         return true;
     }
     bool upperEmitted = false;
@@ -38,7 +38,7 @@ bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char
         return false;
     // A lower-case word copies no upper-case letter, so only rules can have written one.
     if (wordCase != WC_LOWER || upperEmitted)
-        restoreCase(buffer.data + start, buffer.length - start, wordCase, word, length);
+        restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
     return true;
 }
 
@@ -55,18 +55,19 @@ Step applyRule(const PreparedRule& rule, int32_t& p, TextBuffer& out, bool& uppe
 }
 
 // The reference scan: every rule of the list is tried at every position.
-bool scanEveryRule(const ConversionRule* rules, int32_t count, bool keyIsLatin, const unsigned char* word,
-                   int32_t length, TextBuffer& out, bool& upperEmitted) {
+bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, int32_t count, bool keyIsLatin,
+                   const unsigned char* word, int32_t length, TextBuffer& out, bool& upperEmitted) {
     auto prepared = [&](int32_t r) {
-        return keyIsLatin ? prepareRule(rules[r].latin, rules[r].cyrillic)
-                          : prepareRule(rules[r].cyrillic, rules[r].latin);
+        return keyIsLatin ? prepareRule(classes, rules[r].latin, rules[r].cyrillic)
+                          : prepareRule(classes, rules[r].cyrillic, rules[r].latin);
     };
     int32_t p = 0;
     Step step = Step::NoMatch;
     // At most one word-start rule, before anything else.
     for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
         const PreparedRule rule = prepared(r);
-        if (rule.form == KeyForm::WordStart && rule.usable && keyMatchesAt(rule, word, WordLength{length}, 0))
+        if (rule.form == KeyForm::WordStart && rule.usable &&
+            keyMatchesAt(classes, rule, word, WordLength{length}, 0))
             step = applyRule(rule, p, out, upperEmitted);
     }
     if (step == Step::Failed)
@@ -76,7 +77,7 @@ bool scanEveryRule(const ConversionRule* rules, int32_t count, bool keyIsLatin, 
         for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
             const PreparedRule rule = prepared(r);
             if (rule.form != KeyForm::WordStart && rule.usable &&
-                keyMatchesAt(rule, word, WordLength{length}, p))
+                keyMatchesAt(classes, rule, word, WordLength{length}, p))
                 step = applyRule(rule, p, out, upperEmitted);
         }
         if (step == Step::Failed || (step == Step::NoMatch && !out.append(word[p++])))
@@ -90,6 +91,7 @@ bool scanEveryRule(const ConversionRule* rules, int32_t count, bool keyIsLatin, 
 // text is written at once.
 bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t length, TextBuffer& buffer,
                  bool& upperEmitted) {
+    const CharClassTable& classes = *index.classes;
     OutputSpan out = spanOf(buffer);
     int32_t p = 0;
     // At most one word-start rule, before anything else.
@@ -98,7 +100,7 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
             return false;
         p = rule->consumed;
     }
-    unsigned char before = p > 0 ? classOf(word[p - 1]) : 0;
+    unsigned char before = p > 0 ? classOf(classes, word[p - 1]) : 0;
     while (p < length) {
         const PositionAction& position =
             actionAt(index.actions, index.actionSlots[word[p]], before, word[p + 1]);
@@ -117,11 +119,11 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
         // A branch rather than an addition: the next position is then known before the action is
         // read, so the scan does not wait on the action at every letter.
         if (consumed == 1) {
-            before = classOf(word[p]);
+            before = classOf(classes, word[p]);
             ++p;
         } else {
             p += consumed;
-            before = classOf(word[p - 1]);
+            before = classOf(classes, word[p - 1]);
         }
     }
     buffer.length = static_cast<uint32_t>(out.at - buffer.data);
@@ -139,5 +141,5 @@ bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count, bool 
     upperEmitted = false;
     if (indexed)
         return scanIndexed(index, word, length, buffer, upperEmitted);
-    return scanEveryRule(rules, count, keyIsLatin, word, length, buffer, upperEmitted);
+    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted);
 }

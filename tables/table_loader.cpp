@@ -1,4 +1,4 @@
-// tables/table_loader.cpp: loads one table's rules and bounding character from the table file.
+// tables/table_loader.cpp: loads one table's letters, rules and bounding character from the table file.
 #include "tables/table_loader.h"
 
 #include "engine/char_classes.h"
@@ -60,6 +60,13 @@ void readRules(FILE* stream, ConversionTable& table, TablePart part) {
 } // namespace
 
 void LoadTable(FILE* stream, const char* path, const char* name, ConversionTable& table) {
+    char section[kTableNameBuffer + 16];
+    std::snprintf(section, sizeof section, "%s:%s", name, nameOf(TablePart::Options));
+    // The letters first: a one-direction line replaces a Common pair compared in the table's letters.
+    char letters[8];
+    readProfileString(section, "CyrillicLetters", "", letters, sizeof letters, path);
+    if (equalsAsciiIgnoreCase(letters, "All"))
+        table.useClasses(allCyrillicClasses);
     // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
     char header[kTableNameBuffer + 16];
     for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr}) {
@@ -67,8 +74,6 @@ void LoadTable(FILE* stream, const char* path, const char* name, ConversionTable
         if (FindSectionLine(stream, header))
             readRules(stream, table, part);
     }
-    char section[kTableNameBuffer + 16];
-    std::snprintf(section, sizeof section, "%s:%s", name, nameOf(TablePart::Options));
     char bounding[2];
     readProfileString(section, "NonTransBoundingChar", "", bounding, sizeof bounding, path);
     table.boundingChar = static_cast<unsigned char>(bounding[0]);

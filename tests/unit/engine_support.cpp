@@ -23,8 +23,8 @@ std::optional<std::string> convertWord(ConversionTable& table, Direction directi
     buffer.open(4);
     const auto* bytes = reinterpret_cast<const unsigned char*>(word.c_str());
     const int32_t length = static_cast<int32_t>(word.size());
-    const bool converted =
-        table.convertWordOfCase(direction, bytes, length, classifyWordCase(bytes, length), buffer);
+    const bool converted = table.convertWordOfCase(direction, bytes, length,
+                                                   classifyWordCase(*table.classes, bytes, length), buffer);
     std::string out(reinterpret_cast<const char*>(buffer.data), buffer.length);
     buffer.finish();
     freeBlock(buffer.handle);

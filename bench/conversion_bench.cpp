@@ -2,6 +2,8 @@
 //
 // The table is a realistic one of about forty rules: every Bulgarian letter, the digraphs, a word-end
 // rule and a context rule. The growth of the cost with the text's size shows whether it stays linear.
+// With --all-letters the table reads every Cyrillic letter of the code page, has rules for є ї і ґ and
+// the apostrophe too, and the text holds them now and then.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
 #include "engine/test_access.h"
@@ -32,6 +34,10 @@ const char* const kRules[][2] = {
     {"дж", "dzh"}, {"дз", "dz"}, {"йо", "yo"},   {"кс", "ks"}, {"шт", "sht"},
 };
 
+const char* const kOtherRules[][2] = {
+    {"є", "ie"}, {"^є", "^ye"}, {"ї", "i"}, {"^ї", "^yi"}, {"і", "i"}, {"ґ", "g"}, {"'", "^"},
+};
+
 std::string bytesOf(const char* utf8) {
     const size_t size = std::strlen(utf8);
     std::string out(size + 1, '\0');
@@ -46,12 +52,16 @@ std::string bytesOf(const char* utf8) {
 }
 
 // Words from common syllables, capitalised now and then, with punctuation, line breaks and a Latin word.
-std::string generateText(size_t bytes) {
+std::string generateText(size_t bytes, bool allLetters) {
     const char* const syllables[] = {"ба", "ка", "ло", "ми", "не", "по", "ра", "ст", "ще", "жи", "ця", "ъл",
                                      "дж", "ия", "ю",  "ча", "шо", "ти", "зе", "хо", "гъ", "фи", "въ", "йо"};
+    const char* const otherSyllables[] = {"ї", "єв", "рі", "ґа", "п'я"};
     std::vector<std::string> parts;
     for (const char* s : syllables)
         parts.push_back(bytesOf(s));
+    if (allLetters)
+        for (const char* s : otherSyllables)
+            parts.push_back(bytesOf(s));
     std::mt19937 random(42);
     std::string text;
     text.reserve(bytes + 64);
@@ -111,30 +121,44 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     initCharClasses();
-    ConversionTable table;
-    for (const auto& rule : kRules) {
-        const std::string cyrillic = bytesOf(rule[0]);
-        table.addCyrToLatRule(cyrillic.c_str(), rule[1], 0);
-        table.addLatToCyrRule(rule[1], cyrillic.c_str(), 0);
-    }
-    table.boundingChar = '~';
-    table.sortRules();
-    // conversion_bench [--plain] [MEGABYTES...]: --plain is the reference scan that tries every rule at
-    // every place, for comparison; the sizes are 1, 8 and 64 MB unless given.
+    // conversion_bench [--plain] [--all-letters] [MEGABYTES...]: --plain is the reference scan that tries
+    // every rule at every place, for comparison; the sizes are 1, 8 and 64 MB unless given.
+    bool plain = false;
+    bool allLetters = false;
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plain") == 0)
-            ConversionTableTestAccess::dropIndexes(table);
+            plain = true;
+        else if (std::strcmp(argv[i], "--all-letters") == 0)
+            allLetters = true;
         else
             sizes.push_back(static_cast<size_t>(std::atoi(argv[i])));
     }
+    ConversionTable table;
+    if (allLetters)
+        table.useClasses(allCyrillicClasses);
+    auto add = [&table](const char* const(&rule)[2]) {
+        const std::string cyrillic = bytesOf(rule[0]);
+        table.addCyrToLatRule(cyrillic.c_str(), rule[1], 0);
+        table.addLatToCyrRule(rule[1], cyrillic.c_str(), 0);
+    };
+    for (const auto& rule : kRules)
+        add(rule);
+    if (allLetters)
+        for (const auto& rule : kOtherRules)
+            add(rule);
+    table.boundingChar = '~';
+    table.sortRules();
+    if (plain)
+        ConversionTableTestAccess::dropIndexes(table);
     if (sizes.empty())
         sizes = {1, 8, 64};
-    std::printf("%zu rules each way\n", sizeof kRules / sizeof kRules[0]);
+    std::printf("%zu rules each way%s\n", static_cast<size_t>(table.cyrToLatCount),
+                allLetters ? ", every Cyrillic letter" : "");
 
     double seconds8[2] = {0, 0};
     for (size_t megabytes : sizes) {
-        const std::string cyrillic = generateText(megabytes << 20);
+        const std::string cyrillic = generateText(megabytes << 20, allLetters);
         std::string latin;
         const double toLatin = timeConversion(table, cyrillic, CyrToLat, &latin);
         const double toCyrillic = timeConversion(table, latin, LatToCyr, nullptr);

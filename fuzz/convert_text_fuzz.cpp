@@ -1,7 +1,9 @@
 // fuzz/convert_text_fuzz.cpp: any text through a fixed table, and through tables made from the input.
 //
 // The first byte chooses: even, the input is text for a fixed realistic table; odd, the input holds
-// rules (pairs of blank-separated tokens, one pair per line) up to a line "--", then the text.
+// rules (pairs of blank-separated tokens, one pair per line) up to a line "--", then the text. With its
+// bit 1 set the table reads every Cyrillic letter of the code page (the fixed one then has rules for
+// them too).
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<ConversionTable> fixedTable() {
+std::unique_ptr<ConversionTable> fixedTable(bool allLetters) {
     static const char* const rules[][2] = {
         {"\xe0", "a"},        {"\xe1", "b"},   {"\xe2", "v"},      {"\xe3", "g"},   {"\xe4", "d"},
         {"\xe5", "e"},        {"\xe6", "zh"},  {"\xe7", "z"},      {"\xe8", "i"},   {"\xe9", "y"},
@@ -23,18 +25,32 @@ std::unique_ptr<ConversionTable> fixedTable() {
         {"\xe8\xff^", "ia^"}, {"\xfa#", "a#"}, {"^\xfe", "^yu"},   {"$\xe9", "$y"}, {"#", "x"},
         {"^", "q"},           {"$#", "w"},     {"\xe0^\xe1", "!"},
     };
+    // є ї і ґ ё, word-start forms, a word-end one, and apostrophes dropped.
+    static const char* const otherRules[][2] = {
+        {"º", "ie"}, {"^º", "^ye"}, {"¿", "i"}, {"^¿", "^yi"}, {"³", "i"},    {"´", "g"},
+        {"¸", "e"},  {"´$", "gh$"}, {"'", "^"}, {"", "^"},   {"¿^", "yi^"}, {"çã", "zgh"},
+    };
     auto table = std::make_unique<ConversionTable>();
+    if (allLetters)
+        table->useClasses(allCyrillicClasses);
     for (const auto& rule : rules) {
         table->addCyrToLatRule(rule[0], rule[1], 0);
         table->addLatToCyrRule(rule[1], rule[0], 0);
     }
+    for (const auto& rule : otherRules)
+        if (allLetters) {
+            table->addCyrToLatRule(rule[0], rule[1], 0);
+            table->addLatToCyrRule(rule[1], rule[0], 1);
+        }
     table->boundingChar = '~';
     table->sortRules();
     return table;
 }
 
-std::unique_ptr<ConversionTable> tableFrom(std::istringstream& input) {
+std::unique_ptr<ConversionTable> tableFrom(std::istringstream& input, bool allLetters) {
     auto table = std::make_unique<ConversionTable>();
+    if (allLetters)
+        table->useClasses(allCyrillicClasses);
     std::string line;
     int priority = 0;
     while (std::getline(input, line) && line != "--") {
@@ -64,13 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    const bool allLetters = (data[0] & 2) != 0;
     if (data[0] % 2 == 0) {
-        static std::unique_ptr<ConversionTable> fixed = fixedTable();
-        checkConversions(*fixed, bytes);
+        static std::unique_ptr<ConversionTable> fixed[2] = {fixedTable(false), fixedTable(true)};
+        checkConversions(*fixed[allLetters], bytes);
         return 0;
     }
     std::istringstream input(bytes);
-    std::unique_ptr<ConversionTable> table = tableFrom(input);
+    std::unique_ptr<ConversionTable> table = tableFrom(input, allLetters);
     std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     checkConversions(*table, text);
     return 0;

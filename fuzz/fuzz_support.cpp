@@ -64,6 +64,30 @@ private:
     bool ranks_;
 };
 
+// Whether the bytes hold a letter that only a table of every Cyrillic letter knows, or an apostrophe.
+bool holdsOtherLetters(const unsigned char* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (classOf(allCyrillicClasses, bytes[i]) != classOf(bytes[i]) || allCyrillicClasses.joins[bytes[i]])
+            return true;
+    return false;
+}
+
+bool holdsOtherLetters(const char* text) {
+    return holdsOtherLetters(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
+
+bool rulesHoldOtherLetters(const ConversionTable& table) {
+    for (int32_t i = 0; i < table.cyrToLatCount; ++i)
+        if (holdsOtherLetters(table.cyrToLatRules[i].cyrillic) ||
+            holdsOtherLetters(table.cyrToLatRules[i].latin))
+            return true;
+    for (int32_t i = 0; i < table.latToCyrCount; ++i)
+        if (holdsOtherLetters(table.latToCyrRules[i].cyrillic) ||
+            holdsOtherLetters(table.latToCyrRules[i].latin))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void initOnce() {
@@ -94,4 +118,16 @@ void checkConversions(ConversionTable& table, const std::string& text) {
     require(convert(table, text, CyrToLat) == toLatin, "indexed and plain scans agree, Cyrillic to Latin");
     require(convert(table, text, LatToCyr) == toCyrillic, "indexed and plain scans agree, Latin to Cyrillic");
     table.sortRules();
+
+    // Where neither the text nor the rules hold a letter beyond the specified ones, the table's choice of
+    // letters makes no difference.
+    if (table.classes == &allCyrillicClasses &&
+        !holdsOtherLetters(reinterpret_cast<const unsigned char*>(text.data()), text.size()) &&
+        !rulesHoldOtherLetters(table)) {
+        table.useClasses(charClasses);
+        const bool same =
+            convert(table, text, CyrToLat) == toLatin && convert(table, text, LatToCyr) == toCyrillic;
+        table.useClasses(allCyrillicClasses);
+        require(same, "the specified letters convert alike in a table of every Cyrillic letter");
+    }
 }

@@ -173,3 +173,152 @@ TEST(ScanEquivalence, ALetterThatManyKeysBeginWithConvertsTheSame) {
         ASSERT_EQ(toCyrillic, convertText(table, LatToCyr, text)) << "round " << round;
     }
 }
+
+namespace {
+
+// The letters beyond А-я and the apostrophes, which only a table that reads every Cyrillic letter knows.
+const std::string& otherLetters() {
+    static const std::string letters = cp1251("ЁёЄєІіЇїҐґЎўЈјЅѕЂђЃѓЉљЊњЌќЋћЏџ'’");
+    return letters;
+}
+
+bool isOther(char c) { return otherLetters().find(c) != std::string::npos; }
+
+std::string randomFrom(std::mt19937& random, const std::string& letters, size_t maxLength) {
+    std::string text(1 + random() % maxLength, 'a');
+    for (char& c : text)
+        c = letters[random() % letters.size()];
+    return text;
+}
+
+// A key or target of any form over `letters`, with the pattern characters around it now and then.
+std::string randomRuleText(std::mt19937& random, const std::string& letters) {
+    const char* const marks[] = {"", "", "", "^", "#", "$"};
+    return marks[random() % 6] + randomFrom(random, letters, 3) + marks[random() % 6];
+}
+
+// Words of both scripts with both cases, apostrophes among and around them, and other bytes between.
+std::string randomMixedText(std::mt19937& random, const std::string& letters) {
+    const std::string others = " ,.-\n~1''";
+    std::string text;
+    for (int w = 0; w < 20; ++w) {
+        std::string word = randomFrom(random, letters, 8);
+        for (char& c : word)
+            if (random() % 3 == 0)
+                c = static_cast<char>(upperChar(allCyrillicClasses, static_cast<unsigned char>(c)));
+        text += word;
+        text += others[random() % others.size()];
+    }
+    return text;
+}
+
+std::unique_ptr<ConversionTable> randomTable(std::mt19937& random, const std::string& keyLetters,
+                                             const std::string& targetLetters,
+                                             const CharClassTable& classes) {
+    auto table = std::make_unique<ConversionTable>();
+    table->useClasses(classes);
+    const int rules = 1 + static_cast<int>(random() % 30);
+    // Each list gets keys over `keyLetters` now and then, and targets only over `targetLetters`. Most
+    // tables write lower case, as real ones do: only those flow through the text scan's actions.
+    const bool upperTargets = random() % 4 == 0;
+    auto key = [&] { return randomRuleText(random, random() % 2 ? keyLetters : targetLetters); };
+    auto target = [&] {
+        std::string text = randomRuleText(random, targetLetters);
+        for (char& c : text)
+            if (!upperTargets)
+                c = static_cast<char>(lowerChar(classes, static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (int r = 0; r < rules; ++r) {
+        const std::string cyrillic = key();
+        const std::string latin = target();
+        table->addCyrToLatRule(cyrillic.c_str(), latin.c_str(), static_cast<int32_t>(random() % 2));
+        const std::string latinKey = random() % 2 ? latin : key();
+        const std::string cyrillicTarget = target();
+        table->addLatToCyrRule(latinKey.c_str(), cyrillicTarget.c_str(), static_cast<int32_t>(random() % 2));
+        if (random() % 5 == 0)
+            table->removeCyrToLatRule(cyrillic.c_str(), latin.c_str());
+    }
+    table->boundingChar = random() % 2 ? '~' : 0;
+    table->sortRules();
+    return table;
+}
+
+const std::string basicLetters = "abhstyzAB" + cp1251("абвийшщъьяАБИЩЪ");
+
+} // namespace
+
+TEST(ScanEquivalence, TablesOfEveryCyrillicLetterScanTheSameWithAndWithoutTheIndex) {
+    std::mt19937 random(1251);
+    // Few letters, so that long keys meet the texts often.
+    const std::string letters = "abyA" + cp1251("абйЩїЄєґ'’");
+    for (int round = 0; round < 300; ++round) {
+        auto table = randomTable(random, letters, letters, allCyrillicClasses);
+        const std::string text = randomMixedText(random, letters);
+        const auto toLatin = convertText(*table, CyrToLat, text);
+        const auto toCyrillic = convertText(*table, LatToCyr, text);
+        std::vector<std::optional<std::string>> words;
+        const std::string word = randomFrom(random, letters, 10);
+        for (Direction direction : {CyrToLat, LatToCyr})
+            words.push_back(convertWord(*table, direction, word));
+        ConversionTableTestAccess::dropIndexes(*table);
+        ASSERT_EQ(toLatin, convertText(*table, CyrToLat, text)) << "round " << round << ": " << utf8(text);
+        ASSERT_EQ(toCyrillic, convertText(*table, LatToCyr, text)) << "round " << round << ": " << utf8(text);
+        ASSERT_EQ(words[0], convertWord(*table, CyrToLat, word)) << "round " << round << ": " << utf8(word);
+        ASSERT_EQ(words[1], convertWord(*table, LatToCyr, word)) << "round " << round << ": " << utf8(word);
+    }
+}
+
+// Without the option the other letters and the apostrophes are bytes like any other that is no letter:
+// each converts as a byte that no rule names would, and comes out where that byte does.
+TEST(ScanEquivalence, WithoutTheOptionTheOtherLettersAreBytesLikeAnyOther) {
+    std::mt19937 random(2010);
+    const std::string letters = basicLetters + otherLetters();
+    const char stand = '\x01';
+    for (int round = 0; round < 300; ++round) {
+        auto table = randomTable(random, letters, letters, charClasses);
+        const std::string text = randomMixedText(random, letters);
+        std::string standIns = text;
+        std::string taken;
+        for (char& c : standIns)
+            if (isOther(c)) {
+                taken += c;
+                c = stand;
+            }
+        for (Direction direction : {CyrToLat, LatToCyr}) {
+            const auto out = convertText(*table, direction, text);
+            auto expected = convertText(*table, direction, standIns);
+            ASSERT_TRUE(out && expected);
+            size_t next = 0;
+            for (char& c : *expected)
+                if (c == stand)
+                    c = taken[next++];
+            ASSERT_EQ(next, taken.size()) << "round " << round;
+            ASSERT_EQ(*out, *expected) << "round " << round << ": " << utf8(text);
+        }
+    }
+}
+
+// With the option a text of the specified letters converts to the same bytes as without it, whatever
+// other letters the keys hold.
+TEST(ScanEquivalence, WithTheOptionTextsOfTheSpecifiedLettersConvertAsWithout) {
+    std::mt19937 random(55);
+    const std::string keyLetters = basicLetters + otherLetters();
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        std::mt19937 forAll(seed);
+        std::mt19937 forSpecified(seed);
+        auto all = randomTable(forAll, keyLetters, basicLetters, allCyrillicClasses);
+        auto specified = randomTable(forSpecified, keyLetters, basicLetters, charClasses);
+        std::string text = randomMixedText(random, basicLetters);
+        // The apostrophes between words join nothing without letters either side.
+        for (size_t i = 1; i + 1 < text.size(); ++i)
+            if (text[i] == '\'' &&
+                hasClass(static_cast<unsigned char>(text[i - 1]), CC_CYRILLIC | CC_LATIN) &&
+                hasClass(static_cast<unsigned char>(text[i + 1]), CC_CYRILLIC | CC_LATIN))
+                text[i] = ' ';
+        for (Direction direction : {CyrToLat, LatToCyr})
+            ASSERT_EQ(convertText(*all, direction, text), convertText(*specified, direction, text))
+                << "round " << round << ": " << utf8(text);
+    }
+}

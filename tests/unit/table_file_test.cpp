@@ -281,3 +281,40 @@ TEST(TableFile, LineKindsLookPastLeadingBlanks) {
     EXPECT_TRUE(IsCommentLine("\t; note"));
     EXPECT_FALSE(IsCommentLine(""));
 }
+
+TEST(TableFile, CyrillicLettersAllGivesATableEveryCyrillicLetter) {
+    struct Case {
+        const char* options;
+        bool allLetters;
+    };
+    const Case cases[] = {{"CyrillicLetters=All\n", true},
+                          {"cyrillicletters=all\n", true},
+                          {"CyrillicLetters=ALL\nNonTransBoundingChar=~\n", true},
+                          {"CyrillicLetters=Allx\n", false},
+                          {"CyrillicLetters=Al\n", false},
+                          {"CyrillicLetters=\n", false},
+                          {"CyrillicLetters=Все\n", false},
+                          {"NonTransBoundingChar=~\n", false}};
+    for (const Case& c : cases) {
+        TableFile file(std::string("[T:Common]\nї yi\n[T:Options]\n") + c.options);
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        EXPECT_EQ(registry.tables[0].classes, c.allLetters ? &allCyrillicClasses : &charClasses) << c.options;
+    }
+}
+
+// The option holds before the rules are read: a one-direction line replaces a Common pair that differs
+// from it only in the case of the other letters.
+TEST(TableFile, OneDirectionLinesReplaceCommonPairsInTheTablesLetters) {
+    struct Case {
+        const char* options;
+        Rules cyrToLat;
+    };
+    const Case cases[] = {{"CyrillicLetters=All\n", {"є ye 1"}}, {"", {"Є ye 0", "є ye 1"}}};
+    for (const Case& c : cases) {
+        TableFile file(std::string("[T:Options]\n") + c.options + "[T:Common]\nЄ ye\n[T:Cyr2Lat]\nє ye\n");
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        EXPECT_EQ(rulesOf(registry.tables[0], CyrToLat), c.cyrToLat) << c.options;
+    }
+}

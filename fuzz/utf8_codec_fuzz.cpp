@@ -1,0 +1,74 @@
+// fuzz/utf8_codec_fuzz.cpp: any bytes through the UTF-8 codec; what is valid comes back byte for byte,
+// and a fault is reported where the text before it decodes and the text from it does not.
+#include "engine/utf8.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "violated: %s\n", what);
+        std::abort();
+    }
+}
+
+// Decodes a copy of exactly `size` bytes, so the sanitizer sees any read past the end.
+bool decodes(const uint8_t* data, size_t size, size_t* badOffset = nullptr) {
+    std::unique_ptr<char[]> copy(new char[size == 0 ? 1 : size]);
+    std::memcpy(copy.get(), data, size);
+    UnicodeToEngine text;
+    size_t bad = 0;
+    MemoryBlock block = decodeUtf8(copy.get(), size, text, bad);
+    freeBlock(block);
+    if (badOffset)
+        *badOffset = bad;
+    return block != nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* utf8 = reinterpret_cast<const char*>(data);
+    UnicodeToEngine text;
+    size_t bad = 0;
+    MemoryBlock block = decodeUtf8(utf8, size, text, bad);
+
+    std::vector<char> shortText(size + 1);
+    size_t length = 0;
+    size_t shortBad = 0;
+    const ShortText asShort = cp1251OfUtf8(utf8, size, shortText.data(), length, shortBad);
+
+    if (!block) {
+        require(bad != SIZE_MAX, "memory enough for a fuzz input");
+        require(bad < size, "the fault lies inside the text");
+        require(decodes(data, bad), "the text before the fault decodes");
+        size_t again = 0;
+        require(!decodes(data + bad, size - bad, &again) && again == 0, "the text from the fault does not");
+        require(asShort == ShortText::Invalid && shortBad == bad, "a short text has the same fault");
+        return 0;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(lockBlock(block));
+    const size_t count = std::strlen(reinterpret_cast<const char*>(bytes));
+    require(count <= size, "no more bytes than the text had");
+    EngineToUnicode characters(text.held(), text.heldCount());
+    require(characters.pairsWith(bytes, count), "every held place has its character");
+    std::vector<char> out(utf8Room(count));
+    const size_t written = encodeUtf8(bytes, count, characters, out.data());
+    require(characters.complete(), "every character set aside is given back");
+    require(written == size && std::memcmp(out.data(), data, size) == 0,
+            "the way back gives every byte back");
+    require(asShort == (text.heldCount() == 0 ? ShortText::Converted : ShortText::NotInCodePage),
+            "a short text decodes alike");
+    require(asShort != ShortText::Converted ||
+                (length == count && std::memcmp(shortText.data(), bytes, count) == 0),
+            "a short text has the same bytes");
+    unlockBlock(block);
+    freeBlock(block);
+    return 0;
+}

@@ -38,6 +38,7 @@
 #define IDS_OUT_OF_MEMORY 106
 #define IDS_SHRINK 107
 #define IDS_NO_TABLES 108
+#define IDS_PATH_TOO_LONG_FOR_NOTEPAD 109 // ours: a table file whose path Notepad's command line cannot hold
 
 // Strings: the hot keys' messages, each with "%s" for a key's or a setting's name
 #define IDS_HOTKEY_BAD_VALUE 130      // the value, the setting

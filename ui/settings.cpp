@@ -131,11 +131,11 @@ bool EditTableFile() {
         return true;
     }
     // The path in quotes, or a path with blanks would open the wrong file. One that leaves no room for
-    // the rest of the command is refused as if Notepad could not be started, not cut short.
+    // the rest of the command is refused, and said so, rather than cut short.
     char command[kPathLimit];
     const int length = std::snprintf(command, sizeof command, "notepad.exe \"%s\"", AppState.tableFilePath);
     if (length < 0 || length >= static_cast<int>(sizeof command)) {
-        ReportMessage(IDS_NO_NOTEPAD, REPORT_ERROR);
+        ReportMessage(IDS_PATH_TOO_LONG_FOR_NOTEPAD, REPORT_ERROR);
         return false;
     }
     if (WinExec(command, SW_SHOWNORMAL) == kProgramNotFound) {

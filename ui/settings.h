@@ -30,8 +30,8 @@ bool CheckTableFile();
 // same position in the list (the first table when the list got shorter).
 void ReloadTablesIfChanged();
 
-// Raises the Notepad that shows the table file, or starts one on it. False when Notepad is missing
-// (reported) or the command line would not fit.
+// Raises the Notepad that shows the table file, or starts one on it. False, with an error box, when
+// Notepad is missing or the table file's path leaves no room for the rest of its command line.
 bool EditTableFile();
 
 // Starts the system's clipboard viewer; reports only its absence.

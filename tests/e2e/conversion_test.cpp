@@ -187,13 +187,7 @@ TEST_F(Conversion, UsesTheShownTableAndTheSavedFile) {
 
     // Saved with a later time: the second table is now "Three", at the same place in the list.
     writeFile(morvane.tableFilePath(), cp1251("[One:Common]\r\nщ X\r\n[Three:Common]\r\nщ Z\r\n"));
-    HANDLE file = CreateFileA(morvane.tableFilePath().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    FILETIME later;
-    GetSystemTimeAsFileTime(&later);
-    later.dwHighDateTime += 1; // some minutes on
-    SetFileTime(file, nullptr, nullptr, &later);
-    CloseHandle(file);
+    setWriteTimeFromNow(morvane.tableFilePath(), 10);
     putText(cp1251("щ"));
     morvane.command(CMD_CYR_TO_LAT);
     EXPECT_EQ(clipboardText(), "z");

@@ -58,4 +58,33 @@ TEST_F(Dictionary, TheSpellerSessionIsOpenAroundTheCommandOnly) {
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), "true");
 }
 
+// The stored option decides the check box while the sibling runs, and with it whether the speller is asked.
+TEST_F(Dictionary, TheStoredOptionIsReadWhileTheSiblingRuns) {
+    StandInSibling sibling;
+    ASSERT_TRUE(sibling.start());
+    const struct {
+        const char* value;
+        bool checked;
+        const char* converted;
+    } cases[] = {{"false", false, "каща"}, {"False", false, "каща"}, {"no", true, "къща"}};
+    for (const auto& c : cases) {
+        const std::string folder = scratchFolder("stored-dictionary");
+        StartOptions options;
+        options.tableFile = settings(std::string("UseDictionary=") + c.value + "\r\n");
+        options.spellerLog = folder + "\\calls.log";
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(folder, options)) << c.value;
+        EXPECT_TRUE(controlEnabled(morvane.window, CMD_USE_DICTIONARY)) << c.value;
+        EXPECT_EQ(dictionaryChecked(morvane.window), c.checked) << c.value;
+        putText("kashta");
+        morvane.command(CMD_LAT_TO_CYR);
+        EXPECT_EQ(utf8(clipboardText()), c.converted) << c.value;
+        EXPECT_EQ(readLines(options.spellerLog).empty(), !c.checked)
+            << "a speller session, UseDictionary=" << c.value;
+        EXPECT_EQ(morvane.close(), 0);
+        EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), c.checked ? "true" : "false")
+            << c.value;
+    }
+}
+
 } // namespace

@@ -32,6 +32,9 @@ std::string settings(const std::string& options);
 std::vector<std::string> tableLines(const std::string& bytes);
 // The value of a key of [Options], "(missing)" when there is none.
 std::string optionValue(const std::string& path, const char* key);
+// Gives the file a last-write time that many minutes from now (earlier when negative), as a save
+// made then would.
+void setWriteTimeFromNow(const std::string& path, int minutes);
 
 // --- The program -------------------------------------------------------------------------------------
 

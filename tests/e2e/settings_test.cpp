@@ -1,11 +1,122 @@
-// tests/e2e/settings_test.cpp: what closing writes into the table file, and the table-file errors.
+// tests/e2e/settings_test.cpp: the settings read at start and written at close, the table file read again
+// when the tool window comes back, and the errors about the table file and the programs that show it.
 #include "e2e_support.h"
 
 #include "resources/resource_ids.h"
+#include "tests/unit/test_support.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 class Settings : public E2E {};
+
+std::vector<std::string> comboItems(HWND tool) {
+    HWND combo = GetDlgItem(tool, IDC_TABLE_COMBO);
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Across processes Wine hands an item's text over as UTF-16 even when single bytes are asked for.
+        wchar_t text[128] = L"";
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(utf8Of(text));
+    }
+    return items;
+}
+
+// Notepad names its window after the file, in the language of the system.
+std::vector<HWND> notepadsOfTheTableFile() { return windowsTitled("MORVANE.INI - "); }
+
+struct NotepadsClosed {
+    ~NotepadsClosed() {
+        for (HWND notepad : notepadsOfTheTableFile())
+            PostMessageA(notepad, WM_CLOSE, 0, 0);
+        waitUntil([] { return notepadsOfTheTableFile().empty(); });
+    }
+};
+
+// True once the window is in front and its program has handled its activation.
+bool bringToFront(HWND window) {
+    SetForegroundWindow(window);
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const bool active = waitUntil(
+        [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == window && GetGUIThreadInfo(thread, &info) &&
+                   info.hwndActive == window;
+        },
+        5000);
+    DWORD_PTR answer = 0; // the rest of the activation's messages handled
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &answer);
+    return active;
+}
+
+// As the user edits the tables: INI opens Notepad on them, the file is saved there, and a click on the
+// tool window brings it back to the front. Only a later last-write time counts as an edit; the
+// selection stays at its place in the list, or goes to the first table when the list got shorter.
+TEST_F(Settings, ComingBackFromNotepadReadsTheTableFileSavedThere) {
+    NotepadsClosed closeThem;
+    Morvane morvane;
+    StartOptions options;
+    options.tableFile = cp1251("[One:Common]\r\nщ X\r\n[Two:Common]\r\nщ Y\r\n");
+    ASSERT_TRUE(morvane.start(scratchFolder("activation"), options));
+    SendMessageA(GetDlgItem(morvane.window, IDC_TABLE_COMBO), CB_SETCURSEL, 1, 0);
+    morvane.command(CMD_EDIT_TABLES);
+    ASSERT_TRUE(waitUntil([] { return !notepadsOfTheTableFile().empty(); })) << "no Notepad on MORVANE.INI";
+    HWND notepad = notepadsOfTheTableFile().front();
+
+    const struct {
+        const char* tables;
+        int minutesFromNow;
+        std::vector<std::string> listed;
+        const char* shown;
+    } saves[] = {
+        {"[One:Common]\r\n[Three:Common]\r\n[Four:Common]\r\n", 10, {"One", "Three", "Four"}, "Three"},
+        {"[Five:Common]\r\n", -10, {"One", "Three", "Four"}, "Three"}, // older than the last load
+        {"[Five:Common]\r\n", 20, {"Five"}, "Five"},
+    };
+    std::vector<std::string> listed = {"One", "Two"};
+    for (const auto& save : saves) {
+        ASSERT_TRUE(bringToFront(notepad));
+        writeFile(morvane.tableFilePath(), save.tables);
+        setWriteTimeFromNow(morvane.tableFilePath(), save.minutesFromNow);
+        EXPECT_EQ(comboItems(morvane.window), listed) << "read before the tool window is back";
+        ASSERT_TRUE(bringToFront(morvane.window));
+        EXPECT_EQ(comboItems(morvane.window), save.listed) << save.tables;
+        EXPECT_EQ(comboText(morvane.window), save.shown) << save.tables;
+        listed = save.listed;
+    }
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "ActiveTable"), "Five");
+}
+
+// The shipped file names Bulgarian; a name is found with A to Z in any case, and one that names no
+// table, or none at all, leaves the first table active.
+TEST_F(Settings, TheStoredActiveTableIsTheOneShownAtStart) {
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {{"ActiveTable=Russian", "Russian"},
+                 {"ActiveTable=bULGARIAN CHAT", "Bulgarian chat"},
+                 {"ActiveTable=Ukrainian", "Bulgarian"},
+                 {"", "Bulgarian"}};
+    const std::string shipped = defaultTableFile();
+    const std::string stored = "ActiveTable=Bulgarian";
+    ASSERT_NE(shipped.find(stored), std::string::npos);
+    for (const auto& c : cases) {
+        StartOptions options;
+        options.tableFile = shipped;
+        options.tableFile.replace(shipped.find(stored), stored.size(), c.line);
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(scratchFolder("active-table"), options)) << c.line;
+        EXPECT_EQ(comboText(morvane.window), c.shown) << c.line;
+        EXPECT_EQ(morvane.close(), 0);
+        EXPECT_EQ(optionValue(morvane.tableFilePath(), "ActiveTable"), c.shown) << c.line;
+    }
+}
 
 TEST_F(Settings, CloseWritesTheSettingsAndKeepsTheTables) {
     Morvane morvane;
@@ -71,21 +182,6 @@ TEST_F(Settings, TableFileProblemsAreReportedWhenAConversionIsAsked) {
     EXPECT_EQ(again.close(), 0);
 }
 
-} // namespace
-
-namespace {
-
-// Notepad names its window after the file, in the language of the system.
-std::vector<HWND> notepadsOfTheTableFile() { return windowsTitled("MORVANE.INI - "); }
-
-struct NotepadsClosed {
-    ~NotepadsClosed() {
-        for (HWND notepad : notepadsOfTheTableFile())
-            PostMessageA(notepad, WM_CLOSE, 0, 0);
-        waitUntil([] { return notepadsOfTheTableFile().empty(); });
-    }
-};
-
 // The folder's name has a blank in it: the path must reach Notepad whole.
 TEST_F(Settings, EditOpensTheTableFileInNotepad) {
     NotepadsClosed closeThem;
@@ -100,6 +196,29 @@ TEST_F(Settings, EditOpensTheTableFileInNotepad) {
         EXPECT_FALSE(waitUntil([] { return notepadsOfTheTableFile().size() > 1; }, 1500))
             << "a second Notepad";
     }
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+// A folder deep enough that the program and its table file fit the path limit but Notepad's command line
+// with that path does not: the error names the cause, and no Notepad starts.
+TEST_F(Settings, ATableFilePathTooLongForNotepadIsReportedAsSuch) {
+    NotepadsClosed closeThem;
+    constexpr size_t kFolderLength = 240; // the table file's path 252, the command line 266
+    std::string folder = scratchFolder("long path");
+    ASSERT_LT(folder.size() + 10, kFolderLength) << folder;
+    while (kFolderLength - folder.size() > 60 + 3)
+        folder += "\\" + std::string(60, 'd');
+    folder += "\\" + std::string(kFolderLength - folder.size() - 1, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(folder)) << folder;
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(folder));
+
+    morvane.postCommand(CMD_EDIT_TABLES);
+    HWND box = waitForMessageBox(morvane.window);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(messageBoxText(box), "The path of MORVANE.INI is too long to open it in Notepad!");
+    pressOk(box);
+    EXPECT_FALSE(waitUntil([] { return !notepadsOfTheTableFile().empty(); }, 1500)) << "a Notepad started";
     EXPECT_EQ(morvane.close(), 0);
 }
 

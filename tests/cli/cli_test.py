@@ -64,6 +64,20 @@ class Cli(unittest.TestCase):
         # Without the dictionary ъ comes back as а, the most likely letter for "a".
         self.assertEqual(back.decode(), "Република България, София и Тарговище. ЩАСТИЕ!\nОтиде в IKEA.\n")
 
+    # The shipped Ukrainian table: examples of Resolution No. 55 of the Cabinet of Ministers (2010).
+    def test_ukrainian_table_writes_the_national_system(self):
+        cases = [
+            ("Згорани, Короп'є, Київ, Щербухи\n", "Zghorany, Koropie, Kyiv, Shcherbukhy\n"),
+            ("Короп’є ЄНАКІЄВЕ Їжакевич\n", "Koropie YENAKIIEVE Yizhakevych\n"),
+        ]
+        for text, latin in cases:
+            self.assertEqual(self.run_cli("--to-latin", "--table", "Ukrainian", stdin=text.encode()),
+                             (0, latin.encode(), b""))
+            self.assertEqual(self.run_cli("--to-latin", "--table", "Ukrainian", "--cp1251",
+                                          stdin=text.encode("cp1251")), (0, latin.encode("cp1251"), b""))
+        code, out, _ = self.run_cli("--to-cyrillic", "--table", "Ukrainian", stdin=b"Zghorany, Kyiv\n")
+        self.assertEqual((code, out.decode()), (0, "Згорани, Київ\n"))
+
     def test_characters_outside_the_code_page_pass_through_in_place(self):
         text = "\ufeffщо ѝ каза ✓ → 😀 Ωμέγα дума\r\n"
         code, out, err = self.run_cli("--to-latin", stdin=text.encode())

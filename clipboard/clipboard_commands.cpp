@@ -5,11 +5,9 @@
 
 #include <cstring>
 
-namespace {
-
-// The text format that the clipboard's owner placed, told by the order of the formats: the placed ones
-// come first and the ones the system makes from them after. Asking whether Unicode text is available
-// would not do, since the system offers it for single-byte text too.
+// Told by the order of the formats: the placed ones come first and the ones the system makes from them
+// after. Asking whether Unicode text is available would not do, since the system offers it for
+// single-byte text too.
 UINT PlacedTextFormat() {
     for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
         if (format == CF_UNICODETEXT)
@@ -19,6 +17,8 @@ UINT PlacedTextFormat() {
     }
     return CF_TEXT;
 }
+
+namespace {
 
 ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction direction, UndoCopy undo) {
     if (!IsClipboardFormatAvailable(CF_TEXT))

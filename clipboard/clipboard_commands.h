@@ -29,6 +29,10 @@ enum class ConversionOutcome {
     NotPlaced,     // the result could not be placed: the clipboard is empty, the text is in the undo copy
 };
 
+// The text format that the clipboard's owner placed, CF_UNICODETEXT or CF_TEXT (also for none); the
+// clipboard must be open.
+UINT PlacedTextFormat();
+
 // Converts the clipboard's text with `table`, `owner` holding the clipboard meanwhile. The undo copy is
 // replaced by the text found before anything is converted.
 ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo);

@@ -46,6 +46,13 @@
 #define IDS_HOTKEY_NOT_REGISTERED 132 // the key
 #define IDS_HOTKEY_TWICE 133          // the key, the setting that has it
 
+// Strings: what an in-place conversion can meet
+#define IDS_NOTHING_SELECTED 134
+#define IDS_NO_LETTERS 135
+#define IDS_CLIPBOARD_BUSY 136
+#define IDS_NOT_PASTED 137
+#define IDS_CLIPBOARD_NOT_RESTORED 138
+
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001
 #define CMD_LAT_TO_CYR 40002

@@ -3,6 +3,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/selection_conversion.h"
 
 #include <cstdio>
 
@@ -82,8 +83,17 @@ void UnregisterHotKeys() {
     }
 }
 
+// A press while a conversion runs is dropped, Undo's too: it would change the clipboard under it.
 INT_PTR OnHotKey(HWND window, WPARAM id) {
-    if (id == static_cast<WPARAM>(IdOf(HOTKEY_UNDO)))
-        SendMessageA(window, WM_COMMAND, CMD_UNDO, 0); // as the Undo button does it
+    if (SelectionConversionRunning() || id < 1 || id > kHotKeyActionCount)
+        return TRUE;
+    const auto action = static_cast<HotKeyAction>(id - 1);
+    const HotKey& hotKey = AppState.hotKeys.of[action].hotKey;
+    switch (action) {
+    case HOTKEY_CONVERT: StartSelectionConversion(window, hotKey, true, CyrToLat); break;
+    case HOTKEY_TO_LATIN: StartSelectionConversion(window, hotKey, false, CyrToLat); break;
+    case HOTKEY_TO_CYRILLIC: StartSelectionConversion(window, hotKey, false, LatToCyr); break;
+    case HOTKEY_UNDO: SendMessageA(window, WM_COMMAND, CMD_UNDO, 0); break; // as the Undo button does it
+    }
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "ui/app_state.h"
 #include "ui/hot_keys.h"
 #include "ui/messages.h"
+#include "ui/selection_conversion.h"
 #include "ui/settings.h"
 #include "ui/toolbar.h"
 #include "ui/tray.h"
@@ -40,29 +41,12 @@ bool ConvertWithShownTable(HWND window, Direction direction) {
 }
 
 // Whatever the cause, a failure shows the same warning and leaves the Undo button as it was.
-void ReportConversionResult(HWND window, bool succeeded) {
-    if (!succeeded) {
-        ReportMessage(IDS_CLIPBOARD_EMPTY, REPORT_WARNING);
-        return;
-    }
-    ReportMessage(IDS_CONVERTED_OK, REPORT_INFO);
-    SetUndoAvailable(window, true);
-}
-
-// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
 INT_PTR RunConversion(HWND window, Direction direction) {
-    if (!CheckTableFile())
-        return TRUE;
-    ReloadTablesIfChanged();
-    const bool latinToCyrillic = direction == LatToCyr;
-    if (latinToCyrillic) {
-        AppState.useDictionary = DictionaryOptionChecked();
-        if (AppState.useDictionary && SpellerSession::isSiblingRunning())
-            SpellerSession::open();
+    switch (ConvertClipboardText(window, direction)) {
+    case ClipboardConversion::Converted: ReportMessage(IDS_CONVERTED_OK, REPORT_INFO); break;
+    case ClipboardConversion::Failed: ReportMessage(IDS_CLIPBOARD_EMPTY, REPORT_WARNING); break;
+    case ClipboardConversion::NoTableFile: break; // its error box was the message
     }
-    ReportConversionResult(window, ConvertWithShownTable(window, direction));
-    if (latinToCyrillic && AppState.useDictionary)
-        SpellerSession::close();
     return TRUE;
 }
 
@@ -154,6 +138,7 @@ INT_PTR OnClose(HWND window) {
     AppState.useDictionary = DictionaryOptionChecked();
     TakeComboSelection();
     AppState.startAsIcon = !IsWindowVisible(window);
+    CancelSelectionConversion(window);
     SaveSettings();
     UnregisterHotKeys();
     DestroyWindow(window);
@@ -183,7 +168,31 @@ INT_PTR OnTrayCallback(HWND window, LPARAM mouseMessage) {
     return TRUE;
 }
 
+INT_PTR OnTimer(HWND window, WPARAM timer) {
+    return timer == kSelectionTimer ? OnSelectionTimer(window) : FALSE;
+}
+
 } // namespace
+
+// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
+ClipboardConversion ConvertClipboardText(HWND window, Direction direction) {
+    if (!CheckTableFile())
+        return ClipboardConversion::NoTableFile;
+    ReloadTablesIfChanged();
+    const bool latinToCyrillic = direction == LatToCyr;
+    if (latinToCyrillic) {
+        AppState.useDictionary = DictionaryOptionChecked();
+        if (AppState.useDictionary && SpellerSession::isSiblingRunning())
+            SpellerSession::open();
+    }
+    const bool converted = ConvertWithShownTable(window, direction);
+    if (latinToCyrillic && AppState.useDictionary)
+        SpellerSession::close();
+    if (!converted)
+        return ClipboardConversion::Failed;
+    SetUndoAvailable(window, true);
+    return ClipboardConversion::Converted;
+}
 
 INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -196,6 +205,10 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK: SendMessageA(window, WM_COMMAND, CMD_ENLARGE, 0); return TRUE;
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case WM_HOTKEY: return OnHotKey(window, wParam);
+    case WM_TIMER: return OnTimer(window, wParam);
+    case WM_RENDERFORMAT: return OnRenderFormat(static_cast<UINT>(wParam));
+    case WM_RENDERALLFORMATS: return OnRenderAllFormats(window);
+    case WM_DESTROYCLIPBOARD: return OnDestroyClipboard();
     }
     return FALSE; // the dialog manager does the rest
 }

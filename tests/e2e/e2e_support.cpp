@@ -128,6 +128,12 @@ std::string defaultTableFile() { return readFile(MORVANE_DEFAULT_INI); }
 
 std::string settings(const std::string& options) { return "[Options]\r\n" + options + defaultTableFile(); }
 
+StartOptions withSettings(const std::string& options) {
+    StartOptions start;
+    start.tableFile = settings(options);
+    return start;
+}
+
 std::vector<std::string> tableLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::istringstream in(bytes);

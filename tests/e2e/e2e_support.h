@@ -44,6 +44,8 @@ struct StartOptions {
     bool westernCodePage = false; // under Wine's ANSI code page 1252 instead of 1251
     std::string spellerLog;       // VOKAB_STANDIN_LOG for the program's process
 };
+// A start with settings(options) as the table file.
+StartOptions withSettings(const std::string& options);
 // A start with the table file that the folder already holds.
 inline StartOptions keepTableFile() {
     StartOptions options;

@@ -17,12 +17,6 @@ bool heldBySomeone(UINT modifiers, UINT key) {
     return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
 }
 
-StartOptions withSettings(const std::string& options) {
-    StartOptions start;
-    start.tableFile = settings(options);
-    return start;
-}
-
 // One key held by this program for as long as the object lives.
 struct HeldHotKey {
     HeldHotKey(UINT modifiers, UINT key) : held(RegisterHotKey(nullptr, 0x2001, modifiers, key) != FALSE) {}

@@ -1,0 +1,190 @@
+// tests/e2e/in_place_test.cpp: the hot keys converting a selection in Wine's Notepad in place, the real
+// keys pressed on the X display.
+#include "e2e_support.h"
+#include "screen_support.h"
+
+#include "resources/resource_ids.h"
+#include "tests/unit/test_support.h"
+
+namespace {
+
+class InPlace : public E2E {};
+
+// A title of our own, so that xdotool finds the window whatever language Notepad speaks.
+const char kNotepadTitle[] = "Morvane hot key target";
+
+// Wine's Notepad, placed away from the tool window, holding a text of ours.
+class Notepad {
+public:
+    ~Notepad() {
+        if (!process_.hProcess)
+            return;
+        TerminateProcess(process_.hProcess, 0); // it would ask whether to save the changed text
+        WaitForSingleObject(process_.hProcess, 10000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+
+    ::testing::AssertionResult start(const std::wstring& text) {
+        std::string commandLine = "notepad.exe";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
+            return ::testing::AssertionFailure() << "cannot start Notepad: error " << GetLastError();
+        WaitForInputIdle(process_.hProcess, 10000);
+        if (!waitUntil([&] { return (window = windowOfProcess()) != nullptr; }, 10000))
+            return ::testing::AssertionFailure() << "Notepad shows no window";
+        edit = FindWindowExA(window, nullptr, "Edit", nullptr);
+        if (!edit)
+            return ::testing::AssertionFailure() << "Notepad has no edit control";
+        SetWindowTextA(window, kNotepadTitle);
+        MoveWindow(window, 300, 250, 600, 300, TRUE);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        selectAll();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::wstring text() const {
+        wchar_t buffer[1024] = L"";
+        SendMessageW(edit, WM_GETTEXT, sizeof buffer / sizeof buffer[0], reinterpret_cast<LPARAM>(buffer));
+        return buffer;
+    }
+    void selectAll() const { SendMessageW(edit, EM_SETSEL, 0, -1); }
+    void selectNothing() const { SendMessageW(edit, EM_SETSEL, 0, 0); }
+
+    // The keys, pressed on the display with Notepad's window holding the keyboard.
+    ::testing::AssertionResult press(const std::string& keys) const {
+        return xdotool(std::string("search --name '") + kNotepadTitle +
+                       "' windowfocus --sync sleep 0.3 key " + keys);
+    }
+
+    HWND window = nullptr;
+    HWND edit = nullptr;
+
+private:
+    HWND windowOfProcess() const {
+        for (HWND w = FindWindowExA(nullptr, nullptr, "Notepad", nullptr); w;
+             w = FindWindowExA(nullptr, w, "Notepad", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == process_.dwProcessId && IsWindowVisible(w))
+                return w;
+        }
+        return nullptr;
+    }
+
+    PROCESS_INFORMATION process_ = {};
+};
+
+// Waits for Notepad to show `expected`; what it showed last, for the failure message.
+std::string waitForText(const Notepad& notepad, const std::wstring& expected) {
+    std::wstring shown;
+    waitUntil([&] { return (shown = notepad.text()) == expected; }, 5000);
+    return utf8Of(shown);
+}
+
+TEST_F(InPlace, TheConvertKeyTurnsTheSelectionBothWaysAndKeepsTheClipboard) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place")));
+    Notepad notepad;
+    // A character that code page 1251 lacks keeps its place.
+    ASSERT_TRUE(notepad.start(wide("Здравей, свят \xE2\x9C\x93 щастие")));
+    putText("the user's own");
+
+    ASSERT_TRUE(notepad.press("Pause"));
+    EXPECT_EQ(waitForText(notepad, wide("Zdravey, svyat \xE2\x9C\x93 shtastie")),
+              "Zdravey, svyat \xE2\x9C\x93 shtastie");
+    EXPECT_TRUE(waitUntil([] { return clipboardText() == "the user's own"; }, 5000)) << clipboardText();
+    EXPECT_TRUE(controlEnabled(morvane.window, CMD_UNDO));
+    EXPECT_EQ(currentBalloon(morvane.window), nullptr) << "a success leaves the keyboard with Notepad";
+
+    // The same key back: now the Latin letters decide.
+    notepad.selectAll();
+    ASSERT_TRUE(notepad.press("Pause"));
+    EXPECT_EQ(waitForText(notepad, wide("Здравей, свят \xE2\x9C\x93 щастие")),
+              "Здравей, свят \xE2\x9C\x93 щастие");
+    EXPECT_TRUE(waitUntil([] { return clipboardText() == "the user's own"; }, 5000)) << clipboardText();
+
+    // The undo key puts the selection as it was before the last conversion on the clipboard.
+    ASSERT_TRUE(notepad.press("shift+Pause"));
+    EXPECT_TRUE(
+        waitUntil([] { return clipboardUnicode() == wide("Zdravey, svyat \xE2\x9C\x93 shtastie"); }, 5000))
+        << utf8Of(clipboardUnicode());
+    EXPECT_FALSE(controlEnabled(morvane.window, CMD_UNDO));
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+// Each key on a text of its own; `balloon` is what the tool window says, "" for nothing.
+TEST_F(InPlace, EachKeyAndEachSelection) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* text;
+        bool selected;
+        const char* keys;
+        const char* expected;
+        const char* balloon;
+    } cases[] = {
+        // Latin passages of a Cyrillic text are bracketed on the way to Latin.
+        {"to-latin", "HotKeyToLatin=Ctrl+F11\r\n", "Hello свят", true, "ctrl+F11", "~Hello~ svyat", ""},
+        {"to-cyrillic", "HotKeyToCyrillic=ctrl+shift+F12\r\n", "свят zdravey мир", true, "ctrl+shift+F12",
+         "свят здравей мир", ""},
+        {"no-letters", "", "12:30 - 14:45!", true, "Pause", "12:30 - 14:45!",
+         "The selection has no letters to convert."},
+        {"nothing-selected", "", "Здравей", false, "Pause", "Здравей", "No text is selected!"},
+        // The second press comes while the first conversion runs: converted once, not back again.
+        {"twice", "", "щастие", true, "--delay 20 Pause Pause", "shtastie", ""},
+        // A key that is not set does nothing.
+        {"unset", "HotKeyConvert=\r\n", "щастие", true, "Pause", "щастие", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(scratchFolder(std::string("in-place-") + c.name), withSettings(c.options)));
+        Notepad notepad;
+        ASSERT_TRUE(notepad.start(wide(c.text)));
+        if (!c.selected)
+            notepad.selectNothing();
+        putUnicode(L"the user's own");
+        ASSERT_TRUE(notepad.press(c.keys));
+        if (*c.balloon) {
+            HWND balloon = waitForBalloon(morvane.window);
+            ASSERT_NE(balloon, nullptr);
+            EXPECT_EQ(balloonText(balloon), c.balloon);
+            dismissBalloon(balloon);
+        } else {
+            Sleep(700); // long enough for a conversion, should one come
+        }
+        EXPECT_EQ(waitForText(notepad, wide(c.expected)), c.expected);
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"the user's own"; }, 5000))
+            << utf8Of(clipboardUnicode());
+        EXPECT_EQ(clipboardFormats().front(), static_cast<UINT>(CF_UNICODETEXT))
+            << "the form the user placed first";
+        EXPECT_EQ(morvane.close(), 0);
+    }
+}
+
+// Latin to Cyrillic through the same dictionary as the L2C button: the spelling the speller accepts.
+TEST_F(InPlace, TheDictionaryOptionChoosesTheSpelling) {
+    StandInSibling sibling;
+    ASSERT_TRUE(sibling.start());
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-dictionary")));
+    ASSERT_TRUE(dictionaryChecked(morvane.window));
+    Notepad notepad;
+    ASSERT_TRUE(notepad.start(wide("kashta")));
+    putText("before");
+    ASSERT_TRUE(notepad.press("Pause"));
+    EXPECT_EQ(waitForText(notepad, wide("къща")), "къща");
+    EXPECT_TRUE(waitUntil([] { return clipboardText() == "before"; }, 5000)) << clipboardText();
+
+    morvane.command(CMD_USE_DICTIONARY); // off: the rules' own spelling
+    SendMessageW(notepad.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kashta"));
+    notepad.selectAll();
+    ASSERT_TRUE(notepad.press("Pause"));
+    EXPECT_EQ(waitForText(notepad, wide("каща")), "каща");
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// ui/selection_conversion.cpp: the steps of an in-place conversion, one timer tick at a time.
+//
+// The waits (for the hot key's keys to be let go of, for the copy, for the paste) are steps of a small
+// state machine on a timer of the tool window, not a loop that waits: the message loop runs on as ever,
+// so the window paints, its buttons answer and the clipboard's owner messages reach us, and no command
+// or second hot key can run inside a step half done. The converted text goes on the clipboard with its
+// rendering delayed: the target's asking for it tells that it has taken it, so the user's clipboard can
+// go back at once and not after a guessed pause.
+#include "ui/selection_conversion.h"
+
+#include "clipboard/clipboard_commands.h"
+#include "resources/resource_ids.h"
+#include "ui/messages.h"
+#include "ui/saved_clipboard.h"
+#include "ui/selection_direction.h"
+#include "ui/tool_window.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kTickMilliseconds = 15;
+constexpr DWORD kReleaseBound = 1000; // for the hot key's keys to be let go of
+constexpr DWORD kCopyBound = 500;     // for the copy to reach the clipboard
+constexpr DWORD kPasteBound = 1000;   // for the target to take the converted text
+constexpr DWORD kRestoreBound = 2000; // for the target to let go of the clipboard after taking it
+
+enum class Step { Idle, Releasing, Copying, Pasting, Restoring };
+
+struct Run {
+    Step step = Step::Idle;
+    DWORD deadline = 0;
+    HotKey hotKey;
+    bool decide = false;
+    Direction direction = CyrToLat;
+    DWORD sequence = 0;
+    SavedClipboard saved;
+    UINT pasteFormat = 0;
+    MemoryBlock pasteText = nullptr; // the converted text until the target asks for it
+} run;
+
+bool Held(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+bool KeysHeld() {
+    return Held(VK_CONTROL) || Held(VK_MENU) || Held(VK_SHIFT) || Held(VK_LWIN) || Held(VK_RWIN) ||
+           Held(static_cast<int>(run.hotKey.key));
+}
+
+bool Passed(DWORD deadline) { return static_cast<LONG>(GetTickCount() - deadline) >= 0; }
+
+void Next(Step step, DWORD bound) {
+    run.step = step;
+    run.deadline = GetTickCount() + bound;
+}
+
+// Ctrl and the letter, pressed and let go of, to whatever window has the keyboard.
+void SendControlAnd(WORD letter) {
+    const WORD keys[] = {VK_CONTROL, letter, letter, VK_CONTROL};
+    INPUT inputs[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyA(keys[i], MAPVK_VK_TO_VSC));
+        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+void Finish(HWND window) {
+    KillTimer(window, kSelectionTimer);
+    run.saved.clear();
+    freeBlock(run.pasteText);
+    run.pasteText = nullptr;
+    run.step = Step::Idle;
+}
+
+// Puts the user's clipboard back; false while another program holds the clipboard.
+bool Restore(HWND window) {
+    if (!OpenClipboard(window))
+        return false;
+    run.saved.restore();
+    CloseClipboard();
+    return true;
+}
+
+void FinishWith(HWND window, UINT stringId) {
+    Finish(window);
+    ReportMessage(stringId, REPORT_WARNING);
+}
+
+// The direction that the selection's letters decide; false when it has none. The clipboard is open.
+bool DirectionOfSelection(Direction* direction) {
+    const UINT format = PlacedTextFormat();
+    MemoryBlock text = GetClipboardData(format);
+    const void* bytes = text ? lockBlock(text) : nullptr;
+    if (!bytes)
+        return false;
+    const size_t size = blockSize(text);
+    bool found;
+    if (format == CF_UNICODETEXT) {
+        const auto* units = static_cast<const uint16_t*>(bytes);
+        size_t length = 0;
+        while (length < size / 2 && units[length] != 0)
+            ++length;
+        found = directionOfUnicodeText(units, length, direction);
+    } else {
+        found = directionOfText(static_cast<const unsigned char*>(bytes),
+                                strnlen(static_cast<const char*>(bytes), size), direction);
+    }
+    unlockBlock(text);
+    return found;
+}
+
+// Takes the converted text off the clipboard and offers it again, to be rendered when asked for.
+bool OfferDelayed(HWND window) {
+    if (!OpenClipboard(window))
+        return false;
+    run.pasteFormat = PlacedTextFormat();
+    MemoryBlock placed = GetClipboardData(run.pasteFormat);
+    const size_t size = blockSize(placed);
+    MemoryBlock copy = placed ? allocBlock(size) : nullptr;
+    const void* from = copy ? lockBlock(placed) : nullptr;
+    void* to = from ? lockBlock(copy) : nullptr;
+    if (to) {
+        std::memcpy(to, from, size);
+        unlockBlock(copy);
+    }
+    if (from)
+        unlockBlock(placed);
+    if (to) {
+        EmptyClipboard(); // before the copy is ours to offer: emptying tells us to drop what we offered
+        run.pasteText = copy;
+        SetClipboardData(run.pasteFormat, nullptr);
+    } else {
+        freeBlock(copy);
+    }
+    CloseClipboard();
+    return to != nullptr;
+}
+
+void StepRelease(HWND window) {
+    if (KeysHeld() && !Passed(run.deadline))
+        return;
+    if (!OpenClipboard(window)) {
+        FinishWith(window, IDS_CLIPBOARD_BUSY);
+        return;
+    }
+    const bool saved = run.saved.save();
+    CloseClipboard();
+    if (!saved) {
+        FinishWith(window, IDS_OUT_OF_MEMORY);
+        return;
+    }
+    run.sequence = GetClipboardSequenceNumber();
+    SendControlAnd('C');
+    Next(Step::Copying, kCopyBound);
+}
+
+// The selection is on the clipboard: convert it there as C2L and L2C do, then paste it.
+void ConvertCopied(HWND window) {
+    KillTimer(window, kSelectionTimer); // the conversion may show a message box, whose loop runs timers
+    Direction direction = run.direction;
+    if (run.decide) {
+        const bool letters = DirectionOfSelection(&direction);
+        CloseClipboard();
+        if (!letters) {
+            Restore(window);
+            FinishWith(window, IDS_NO_LETTERS);
+            return;
+        }
+    } else {
+        CloseClipboard();
+    }
+    const ClipboardConversion converted = ConvertClipboardText(window, direction);
+    if (converted != ClipboardConversion::Converted || !OfferDelayed(window)) {
+        Restore(window); // the selection is in the undo copy when it got that far
+        if (converted == ClipboardConversion::NoTableFile)
+            Finish(window);
+        else
+            FinishWith(window, IDS_CLIPBOARD_EMPTY);
+        return;
+    }
+    SendControlAnd('V');
+    Next(Step::Pasting, kPasteBound);
+    SetTimer(window, kSelectionTimer, kTickMilliseconds, nullptr);
+}
+
+void StepCopy(HWND window) {
+    const bool changed = GetClipboardSequenceNumber() != run.sequence;
+    if (changed && OpenClipboard(window)) { // the copying program may hold it open a moment longer
+        if (IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+            ConvertCopied(window);
+            return;
+        }
+        CloseClipboard(); // something else than text: wait on for the text
+    }
+    if (!Passed(run.deadline))
+        return;
+    if (changed)
+        Restore(window);
+    FinishWith(window, IDS_NOTHING_SELECTED);
+}
+
+void StepPaste(HWND window) {
+    if (run.pasteText && !Passed(run.deadline))
+        return; // not asked for yet
+    if (run.pasteText) {
+        // Never taken: the selection stays as it was, and the converted text goes.
+        if (Restore(window))
+            FinishWith(window, IDS_NOT_PASTED);
+        else
+            Next(Step::Restoring, kRestoreBound);
+        return;
+    }
+    Next(Step::Restoring, kRestoreBound);
+    OnSelectionTimer(window);
+}
+
+void StepRestore(HWND window) {
+    if (Restore(window)) {
+        Finish(window);
+        return;
+    }
+    if (Passed(run.deadline))
+        FinishWith(window, IDS_CLIPBOARD_NOT_RESTORED);
+}
+
+} // namespace
+
+void StartSelectionConversion(HWND window, const HotKey& hotKey, bool decide, Direction direction) {
+    if (run.step != Step::Idle)
+        return;
+    run.hotKey = hotKey;
+    run.decide = decide;
+    run.direction = direction;
+    Next(Step::Releasing, kReleaseBound);
+    SetTimer(window, kSelectionTimer, kTickMilliseconds, nullptr);
+    StepRelease(window);
+}
+
+bool SelectionConversionRunning() { return run.step != Step::Idle; }
+
+INT_PTR OnSelectionTimer(HWND window) {
+    switch (run.step) {
+    case Step::Idle: KillTimer(window, kSelectionTimer); break;
+    case Step::Releasing: StepRelease(window); break;
+    case Step::Copying: StepCopy(window); break;
+    case Step::Pasting: StepPaste(window); break;
+    case Step::Restoring: StepRestore(window); break;
+    }
+    return TRUE;
+}
+
+INT_PTR OnRenderFormat(UINT format) {
+    if (run.pasteText && format == run.pasteFormat && SetClipboardData(format, run.pasteText))
+        run.pasteText = nullptr; // the clipboard's now, and the target has it
+    return TRUE;
+}
+
+INT_PTR OnRenderAllFormats(HWND window) {
+    if (run.pasteText && OpenClipboard(window)) {
+        OnRenderFormat(run.pasteFormat);
+        CloseClipboard();
+    }
+    return TRUE;
+}
+
+// Emptied by someone: the converted text was never asked for, and now it will not be.
+INT_PTR OnDestroyClipboard() {
+    freeBlock(run.pasteText);
+    run.pasteText = nullptr;
+    return TRUE;
+}
+
+void CancelSelectionConversion(HWND window) {
+    if (run.step == Step::Idle)
+        return;
+    if (run.step != Step::Releasing)
+        Restore(window);
+    Finish(window);
+}

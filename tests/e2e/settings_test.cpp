@@ -101,7 +101,8 @@ TEST_F(Settings, TheStoredActiveTableIsTheOneShownAtStart) {
         const char* shown;
     } cases[] = {{"ActiveTable=Russian", "Russian"},
                  {"ActiveTable=bULGARIAN CHAT", "Bulgarian chat"},
-                 {"ActiveTable=Ukrainian", "Bulgarian"},
+                 {"ActiveTable=ukrainian", "Ukrainian"},
+                 {"ActiveTable=Greek", "Bulgarian"},
                  {"", "Bulgarian"}};
     const std::string shipped = defaultTableFile();
     const std::string stored = "ActiveTable=Bulgarian";

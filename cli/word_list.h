@@ -20,6 +20,7 @@ public:
     bool accepts(const unsigned char* word, int32_t length) override;
     // With a count on any line, the words rank by it (a word without one as never counted).
     bool ranksSpellings() override { return counted_; }
+    bool answersAreFixed() override { return true; }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override;
 
 private:

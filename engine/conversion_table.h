@@ -69,6 +69,9 @@ struct ConversionTable {
     // the caller; false with `result` untouched and nothing left allocated.
     bool convertText(MemoryBlock source, MemoryBlock* result, int direction);
 
+    // The index of the LatToCyr list, for the spelling variants' generators; null while there is none.
+    const RuleIndex* latToCyrRuleIndex() const { return indexed ? &latToCyrIndex : nullptr; }
+
 private:
     friend struct ConversionTableTestAccess; // engine/test_access.h
 

@@ -23,6 +23,10 @@ public:
     // Asked only while ranking, right after `accepts` took the spelling.
     virtual int32_t frequencyClass(const unsigned char*, int32_t) { return 0; }
 
+    // Whether every answer stays the same for the whole of a text conversion: then a word met again in
+    // it takes the spelling chosen before, and the dictionary is not asked about it again.
+    virtual bool answersAreFixed() { return false; }
+
 protected:
     ~Dictionary() = default;
 };

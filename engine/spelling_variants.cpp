@@ -2,6 +2,7 @@
 #include "engine/spelling_variants.h"
 
 #include "engine/rule_matching.h"
+#include "engine/spelling_memo.h"
 #include "platform/heap.h"
 
 #include <cstddef>
@@ -22,13 +23,13 @@ MatchNode* makeNode(int32_t ruleIndex, int32_t consumed, int32_t position, const
         wordContext.stopped = true;
         return nullptr;
     }
-    auto* node = static_cast<MatchNode*>(heapAlloc(sizeof(MatchNode)));
-    auto* copy = node ? static_cast<unsigned char*>(heapAlloc(static_cast<size_t>(textLength) + 1)) : nullptr;
-    if (!copy) {
-        heapFree(node);
+    // The node and its text in one block, which releaseNode frees as one.
+    auto* node = static_cast<MatchNode*>(heapAlloc(sizeof(MatchNode) + static_cast<size_t>(textLength) + 1));
+    if (!node) {
         wordContext.stopped = true;
         return nullptr;
     }
+    auto* copy = reinterpret_cast<unsigned char*>(node + 1);
     std::memcpy(copy, text, static_cast<size_t>(textLength));
     copy[textLength] = 0;
     *node = MatchNode{nullptr, nullptr, ruleIndex, consumed, position, copy, textLength};
@@ -37,8 +38,8 @@ MatchNode* makeNode(int32_t ruleIndex, int32_t consumed, int32_t position, const
 }
 
 // The first usable rule after index `after` that matches at p: a word-start rule when `wordStart`,
-// otherwise any other; -1 when none.
-int32_t firstRuleMatching(int32_t after, int32_t p, bool wordStart, PreparedRule& found) {
+// otherwise any other; -1 when none. The reference: every rule prepared and tried.
+int32_t firstRuleMatchingPlain(int32_t after, int32_t p, bool wordStart, PreparedRule& found) {
     const int32_t count = wordContext.table->latToCyrCount;
     for (int32_t r = after + 1; r < count; ++r) {
         found = latinRule(r);
@@ -48,6 +49,41 @@ int32_t firstRuleMatching(int32_t after, int32_t p, bool wordStart, PreparedRule
             return r;
     }
     return -1;
+}
+
+// The same through the table's index: only the rules that can match the byte at p (or the usable
+// word-start rules), prepared once, in list order.
+int32_t firstRuleMatchingIndexed(const RuleIndex& index, int32_t after, int32_t p, bool wordStart,
+                                 PreparedRule& found) {
+    const unsigned char* word = wordContext.word;
+    const WordLength end{wordContext.length};
+    const int32_t* r = wordStart ? index.wordStart : index.byByte + index.start[word[p]];
+    const int32_t* const last =
+        wordStart ? r + index.wordStartCount : index.byByte + index.start[word[p] + 1];
+    for (; r < last; ++r) {
+        if (*r <= after)
+            continue;
+        const PreparedRule& rule = index.prepared[*r];
+        if (wordStart ? keyMatchesAt(*index.classes, rule, word, end, p)
+                      : keyMatchesAfterPosition(*index.classes, rule, word, end, p)) {
+            found = rule;
+            return *r;
+        }
+    }
+    return -1;
+}
+
+int32_t firstRuleMatching(int32_t after, int32_t p, bool wordStart, PreparedRule& found) {
+    if (wordStart && p != 0)
+        return -1;
+    const RuleIndex* index = wordContext.table->latToCyrRuleIndex();
+    return index ? firstRuleMatchingIndexed(*index, after, p, wordStart, found)
+                 : firstRuleMatchingPlain(after, p, wordStart, found);
+}
+
+bool isWordStartRule(int32_t r) {
+    const RuleIndex* index = wordContext.table->latToCyrRuleIndex();
+    return (index ? index->prepared[r] : latinRule(r)).form == KeyForm::WordStart;
 }
 
 MatchNode* nodeOfRule(int32_t r, int32_t p, const PreparedRule& rule) {
@@ -77,7 +113,7 @@ MatchNode* nextAlternative(MatchNode* node) {
     if (p >= wordContext.length || a >= count)
         return nullptr;
     PreparedRule rule;
-    int32_t r = latinRule(a).form == KeyForm::WordStart ? firstRuleMatching(a, p, true, rule) : -1;
+    int32_t r = isWordStartRule(a) ? firstRuleMatching(a, p, true, rule) : -1;
     if (r < 0)
         r = firstRuleMatching(a, p, false, rule);
     return r >= 0 ? nodeOfRule(r, p, rule) : nullptr;
@@ -103,50 +139,89 @@ CandidateText* joinPath(MatchNode** path) {
     return joined;
 }
 
+namespace {
+
+// Joins the path into the word's scratch bytes, which grow as needed; null when they cannot.
+const unsigned char* joinIntoScratch(MatchNode** path, int32_t& length) {
+    int64_t total = 0;
+    for (MatchNode** node = path; *node; ++node)
+        total += (*node)->textLength;
+    if (total > INT32_MAX - 16)
+        return nullptr;
+    if (total + 1 > wordContext.scratchCapacity) {
+        void* grown = heapResize(wordContext.scratch, static_cast<size_t>(total) + 64);
+        if (!grown)
+            return nullptr;
+        wordContext.scratch = static_cast<unsigned char*>(grown);
+        wordContext.scratchCapacity = static_cast<int32_t>(total) + 64;
+    }
+    unsigned char* at = wordContext.scratch;
+    for (MatchNode** node = path; *node; ++node) {
+        std::memcpy(at, (*node)->text, static_cast<size_t>((*node)->textLength));
+        at += (*node)->textLength;
+    }
+    *at = 0;
+    length = static_cast<int32_t>(total);
+    return wordContext.scratch;
+}
+
+CandidateText* candidateOf(const unsigned char* bytes, int32_t length) {
+    auto* candidate = static_cast<CandidateText*>(
+        heapAlloc(offsetof(CandidateText, bytes) + static_cast<size_t>(length) + 1));
+    if (candidate) {
+        candidate->length = length;
+        std::memcpy(candidate->bytes, bytes, static_cast<size_t>(length) + 1);
+    }
+    return candidate;
+}
+
+} // namespace
+
+// The candidate is joined into scratch bytes kept for the word, and becomes a CandidateText of its own
+// only when it is accepted: most are not.
 CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     if (wordContext.checks >= kMaxCandidateChecks) {
         wordContext.stopped = true;
         return CandidateCheck::Stop;
     }
     ++wordContext.checks;
-    CandidateText* candidate = joinPath(path);
-    if (!candidate) {
+    int32_t length = 0;
+    const unsigned char* joined = joinIntoScratch(path, length);
+    if (!joined) {
         wordContext.stopped = true;
         return CandidateCheck::Stop;
     }
     Dictionary& dictionary = *wordContext.dictionary;
-    if (!dictionary.accepts(candidate->bytes, candidate->length)) {
-        heapFree(candidate);
+    if (!dictionary.accepts(joined, length))
         return CandidateCheck::Rejected;
+    // Ranking: the walk goes on, and only a higher class takes the place, so ties keep the earlier.
+    const int32_t frequencyClass = wordContext.ranking ? dictionary.frequencyClass(joined, length) : 0;
+    if (wordContext.ranking && frequencyClass <= wordContext.bestClass)
+        return CandidateCheck::Rejected;
+    CandidateText* candidate = candidateOf(joined, length);
+    if (!candidate) {
+        wordContext.stopped = true;
+        return CandidateCheck::Stop;
     }
     if (!wordContext.ranking) {
         *accepted = candidate;
         return CandidateCheck::Accepted;
     }
-    // Ranking: the walk goes on, and only a higher class takes the place, so ties keep the earlier.
-    const int32_t frequencyClass = dictionary.frequencyClass(candidate->bytes, candidate->length);
-    if (frequencyClass > wordContext.bestClass) {
-        heapFree(wordContext.best);
-        wordContext.best = candidate;
-        wordContext.bestClass = frequencyClass;
-    } else {
-        heapFree(candidate);
-    }
+    heapFree(wordContext.best);
+    wordContext.best = candidate;
+    wordContext.bestClass = frequencyClass;
     // No later candidate can beat the highest class.
     return wordContext.bestClass >= kHighestFrequencyClass ? CandidateCheck::Stop : CandidateCheck::Rejected;
 }
 
-void releaseNode(MatchNode* node) {
-    if (!node)
-        return;
-    heapFree(node->text);
-    heapFree(node);
-}
+void releaseNode(MatchNode* node) { heapFree(node); }
 
-bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
-                              int32_t length, TextBuffer& buffer) {
-    wordContext =
-        WordContext{&table, word, length, &dictionary, 0, 0, false, dictionary.ranksSpellings(), nullptr, -1};
+namespace {
+
+bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
+                          int32_t length, TextBuffer& buffer) {
+    wordContext = WordContext{
+        &table, word, length, &dictionary, 0, 0, false, dictionary.ranksSpellings(), nullptr, -1, nullptr, 0};
     VariantTree tree;
     CandidateText* chosen = nullptr;
     if (tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; })) {
@@ -159,11 +234,30 @@ bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, co
             chosen = tree.firstPath(joinPath);
     }
     tree.destroy(releaseNode);
+    heapFree(wordContext.scratch);
+    wordContext.scratch = nullptr;
     if (!chosen)
         return table.appendDefaultSpelling(word, length, buffer);
-    bool appended = true;
-    for (int32_t i = 0; i < chosen->length && appended; ++i)
-        appended = buffer.append(chosen->bytes[i]);
+    const bool appended = buffer.append(chosen->bytes, static_cast<size_t>(chosen->length));
     heapFree(chosen);
     return appended;
+}
+
+} // namespace
+
+bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
+                              int32_t length, TextBuffer& buffer) {
+    SpellingMemo* memo = dictionary.answersAreFixed() ? activeSpellingMemo() : nullptr;
+    bool appendFailed = false;
+    if (memo && memo->appendRemembered(word, length, buffer, appendFailed))
+        return true;
+    if (appendFailed)
+        return false;
+    const uint32_t start = buffer.length;
+    if (!appendChosenSpelling(table, dictionary, word, length, buffer))
+        return false;
+    // A word whose choice ran out of memory may fare better when it comes again.
+    if (memo && !wordContext.stopped)
+        memo->remember(word, length, buffer.data + start, buffer.length - start);
+    return true;
 }

@@ -14,12 +14,14 @@ struct WordContext {
     const unsigned char* word; // the byte after the word is NUL
     int32_t length;
     Dictionary* dictionary;
-    int32_t nodes;       // made so far for this word
-    int32_t checks;      // candidates tried so far
-    bool stopped;        // a node could not be had, or a limit was reached
-    bool ranking;        // the dictionary ranks the accepted spellings
-    CandidateText* best; // while ranking: the first accepted spelling of the highest class so far, owned
-    int32_t bestClass;   // its class; -1 while there is none
+    int32_t nodes;          // made so far for this word
+    int32_t checks;         // candidates tried so far
+    bool stopped;           // a node could not be had, or a limit was reached
+    bool ranking;           // the dictionary ranks the accepted spellings
+    CandidateText* best;    // while ranking: the first accepted spelling of the highest class so far, owned
+    int32_t bestClass;      // its class; -1 while there is none
+    unsigned char* scratch; // owned: where each candidate is joined to be asked about
+    int32_t scratchCapacity;
 };
 
 extern WordContext wordContext;
@@ -33,6 +35,7 @@ MatchNode* firstMatchAfter(MatchNode* previous);
 MatchNode* nextAlternative(MatchNode* node);
 CandidateText* joinPath(MatchNode** path);
 CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted);
+// Frees the node, its text with it (both are one block); a null node is ignored.
 void releaseNode(MatchNode* node);
 
 // Appends the chosen spelling of the word, not yet re-cased. When the tree or a candidate cannot be

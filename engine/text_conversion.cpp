@@ -5,6 +5,7 @@
 #include "engine/conversion_table.h"
 #include "engine/dictionary.h"
 #include "engine/rule_index.h"
+#include "engine/spelling_memo.h"
 
 #include <cstring>
 
@@ -251,6 +252,8 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
     const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper;
     if (flowing)
         prepareFlow(*classes, index, toward, boundingChar, flow);
+    SpellingMemo memo; // takes memory only when a dictionary of fixed answers chooses spellings
+    ActiveSpellingMemo remembering(&memo);
     const bool converted = scanText(*this, toward, text, out, flowing ? &flow : nullptr);
     unlockBlock(source);
     const bool terminated = out.finish();

@@ -47,7 +47,8 @@ Lexicon::~Lexicon() { clear(); }
 void Lexicon::clear() {
     heapFree(file_);
     file_ = nullptr;
-    starts_ = records_ = recordsEnd_ = nullptr;
+    starts_ = filter_ = records_ = recordsEnd_ = nullptr;
+    filterBlocks_ = 0;
     words_ = mask_ = 0;
     frequencies_ = false;
 }
@@ -84,7 +85,8 @@ Lexicon::Status Lexicon::load(const char* path) {
     const uint32_t buckets = got == kHeaderSize ? readNumber(header + 12) : 0;
     const uint32_t textSize = got == kHeaderSize ? readNumber(header + 16) : 0;
     const uint32_t flags = got == kHeaderSize ? readNumber(header + 24) : 0;
-    const uint64_t size = kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + textSize;
+    const uint64_t filterBytes = isPowerOfTwo(buckets) ? kFilterBlockBytes * filterBlocks(buckets) : 0;
+    const uint64_t size = kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + filterBytes + textSize;
     if (fileSize < 0 || std::ferror(file))
         status = Status::CannotRead;
     else if (!hasMagic(header, got))
@@ -109,7 +111,7 @@ Lexicon::Status Lexicon::load(const char* path) {
     std::fclose(file);
     if (status == Status::Loaded) {
         const unsigned char* body = bytes + kHeaderSize;
-        const unsigned char* records = body + 4 * (static_cast<size_t>(buckets) + 1);
+        const unsigned char* records = body + 4 * (static_cast<size_t>(buckets) + 1) + filterBytes;
         if (adler32(body, static_cast<size_t>(size) - kHeaderSize) != readNumber(header + 20) ||
             !recordsInPlace(body, buckets, records, textSize, words))
             status = Status::Damaged;
@@ -120,7 +122,9 @@ Lexicon::Status Lexicon::load(const char* path) {
     }
     file_ = bytes;
     starts_ = bytes + kHeaderSize;
-    records_ = starts_ + 4 * (static_cast<size_t>(buckets) + 1);
+    filter_ = starts_ + 4 * (static_cast<size_t>(buckets) + 1);
+    filterBlocks_ = filterBlocks(buckets);
+    records_ = filter_ + filterBytes;
     recordsEnd_ = records_ + textSize;
     words_ = words;
     mask_ = buckets - 1;
@@ -138,7 +142,10 @@ int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
     unsigned char folded[kLongestWord];
     for (int32_t i = 0; i < length; ++i)
         folded[i] = lowerChar(word[i]);
-    const uint32_t bucket = crc32(folded, static_cast<size_t>(length)) & mask_;
+    const uint32_t hash = crc32(folded, static_cast<size_t>(length));
+    if (!filterHas(filter_, filterBlocks_, hash))
+        return -1;
+    const uint32_t bucket = hash & mask_;
     const unsigned char* at = records_ + bucketStart(bucket);
     const unsigned char* end = records_ + bucketStart(bucket + 1);
     for (; at < end; at += 2 + at[0])

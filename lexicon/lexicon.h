@@ -46,6 +46,7 @@ public:
 
     bool inForce() override { return loaded(); }
     bool ranksSpellings() override { return frequencies_; }
+    bool answersAreFixed() override { return true; }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override {
         const int32_t found = frequencyOf(word, length);
         return found > 0 ? found : 0;
@@ -59,6 +60,8 @@ private:
 
     unsigned char* file_ = nullptr; // the whole file
     const unsigned char* starts_ = nullptr;
+    const unsigned char* filter_ = nullptr;
+    uint32_t filterBlocks_ = 0;
     const unsigned char* records_ = nullptr;
     const unsigned char* recordsEnd_ = nullptr;
     uint32_t words_ = 0;

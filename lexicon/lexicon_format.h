@@ -12,11 +12,15 @@
 //         28   0         reserved
 //         32   (buckets + 1) numbers: where each bucket's records start in the records, the last one
 //              equal to textSize; never decreasing
+//        ...   the filter: filterBlocks(buckets) blocks of 64 bytes
 //        ...   textSize bytes of records, bucket after bucket. A record is one byte of length (1 to
 //              255), one byte of frequency class, then the word's bytes.
 //
 // Words are code page 1251, folded to lower case by the program's own case mapping (A-Z and А-Я plus
-// 32), each once. A word lies in bucket CRC-32(word) & (buckets - 1), CRC-32 being zlib's.
+// 32), each once. With h = CRC-32(word), zlib's, a word lies in bucket h & (buckets - 1), and sets two
+// bits of the filter: with f = h * 0x9E3779B1 (mod 2^32), in block (f >> 18) & (filterBlocks - 1) the
+// bits f & 511 and (f >> 9) & 511 (bit n of a block is bit n & 7 of its byte n >> 3). A word whose two
+// bits are not both set is not in the file, so most misses end in the filter, in one cache line.
 // The frequency class is 0 for a word of the word list that was never counted, else
 // 1 + floor(16 * log2(count)), at most 255: classes compare as the counts do, 16 steps to a doubling.
 #pragma once
@@ -32,6 +36,23 @@ constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
 constexpr int32_t kLongestWord = 255;
 constexpr int32_t kHighestClass = 255;
+
+// Blocks of the filter: one for every 32 buckets (16 bits a bucket, 8 or so a word), a power of two from
+// 1 to 16384.
+inline uint32_t filterBlocks(uint32_t buckets) {
+    const uint32_t blocks = buckets / 32;
+    return blocks < 1 ? 1 : blocks > 16384 ? 16384 : blocks;
+}
+constexpr size_t kFilterBlockBytes = 64;
+
+// Whether the filter has both bits of a word of hash h.
+inline bool filterHas(const unsigned char* filter, uint32_t blocks, uint32_t h) {
+    const uint32_t f = h * 0x9E3779B1u;
+    const unsigned char* block = filter + kFilterBlockBytes * ((f >> 18) & (blocks - 1));
+    const uint32_t first = f & 511;
+    const uint32_t second = (f >> 9) & 511;
+    return (block[first >> 3] >> (first & 7) & 1) != 0 && (block[second >> 3] >> (second & 7) & 1) != 0;
+}
 
 // The bucket hash, as zlib computes its CRC-32.
 uint32_t crc32(const unsigned char* bytes, size_t length);

@@ -132,7 +132,14 @@ def write_lexicon(path, classes, with_frequencies):
         for word in bucket:
             records += bytes((len(word), classes[word])) + word
     starts.append(len(records))
-    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(records)
+    blocks = min(16384, max(1, buckets // 32))
+    bloom = bytearray(64 * blocks)
+    for word in classes:
+        f = (zlib.crc32(word) * 0x9E3779B1) & 0xFFFFFFFF
+        block = 512 * ((f >> 18) & (blocks - 1))
+        for bit in (block + (f & 511), block + ((f >> 9) & 511)):
+            bloom[bit >> 3] |= 1 << (bit & 7)
+    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(bloom) + bytes(records)
     header = MAGIC + struct.pack("<6I", len(classes), buckets, len(records), zlib.adler32(body),
                                  FLAG_FREQUENCIES if with_frequencies else 0, 0)
     with open(path + ".part", "wb") as stream:

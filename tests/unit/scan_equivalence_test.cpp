@@ -2,6 +2,7 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include "engine/dictionary.h"
 #include "engine/test_access.h"
 
 #include <random>
@@ -320,5 +321,71 @@ TEST(ScanEquivalence, WithTheOptionTextsOfTheSpecifiedLettersConvertAsWithout) {
         for (Direction direction : {CyrToLat, LatToCyr})
             ASSERT_EQ(convertText(*all, direction, text), convertText(*specified, direction, text))
                 << "round " << round << ": " << utf8(text);
+    }
+}
+
+namespace {
+
+// Accepts a candidate now and then by a hash of its bytes, with a class by the hash too; remembers what
+// it was asked.
+class HashSpeller : public Dictionary {
+public:
+    explicit HashSpeller(bool ranks) : ranks_(ranks) {}
+    bool inForce() override { return true; }
+    bool ranksSpellings() override { return ranks_; }
+    bool accepts(const unsigned char* word, int32_t length) override {
+        asked.emplace_back(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        return hash(asked.back()) % 3 == 0;
+    }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override {
+        return static_cast<int32_t>(
+            hash(std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length))) % 5);
+    }
+    std::vector<std::string> asked;
+
+private:
+    static uint32_t hash(const std::string& text) {
+        uint32_t h = 2166136261u;
+        for (unsigned char c : text)
+            h = (h ^ c) * 16777619u;
+        return h >> 7;
+    }
+    bool ranks_;
+};
+
+} // namespace
+
+// The spelling variants' generators find the candidates through the index; without it they try every
+// rule. The same candidates in the same order, so the same choice, ranked or not.
+TEST(ScanEquivalence, DictionaryCandidatesComeInTheSameOrderWithAndWithoutTheIndex) {
+    std::mt19937 random(1858);
+    for (int round = 0; round < 200; ++round) {
+        ConversionTable table;
+        const int rules = 1 + static_cast<int>(random() % 30);
+        for (int r = 0; r < rules; ++r) {
+            const std::string a = lowered(randomKey(random));
+            const std::string b = lowered(randomKey(random));
+            table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
+        }
+        table.sortRules();
+        std::vector<std::string> words;
+        for (int w = 0; w < 12; ++w)
+            words.push_back(randomWord(random, true));
+        for (bool ranks : {false, true}) {
+            HashSpeller indexed(ranks);
+            std::vector<std::optional<std::string>> chosen;
+            installDictionary(&indexed);
+            for (const std::string& word : words)
+                chosen.push_back(convertWord(table, LatToCyr, word));
+            ConversionTableTestAccess::dropIndexes(table);
+            HashSpeller plain(ranks);
+            installDictionary(&plain);
+            for (size_t w = 0; w < words.size(); ++w)
+                ASSERT_EQ(convertWord(table, LatToCyr, words[w]), chosen[w])
+                    << "round " << round << " word " << utf8(words[w]);
+            installDictionary(nullptr);
+            ASSERT_EQ(plain.asked, indexed.asked) << "round " << round;
+            table.sortRules(); // the index again
+        }
     }
 }

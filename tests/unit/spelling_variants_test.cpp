@@ -35,12 +35,14 @@ private:
 // A dictionary that knows how common its words are: each accepted word with its frequency class.
 class RankedList : public Dictionary {
 public:
-    explicit RankedList(std::map<std::string, int32_t> classes, bool ranks = true) : ranks_(ranks) {
+    explicit RankedList(std::map<std::string, int32_t> classes, bool ranks = true, bool fixed = false)
+        : ranks_(ranks), fixed_(fixed) {
         for (const auto& [word, frequency] : classes)
             classes_[cp1251(word)] = frequency;
     }
     bool inForce() override { return true; }
     bool ranksSpellings() override { return ranks_; }
+    bool answersAreFixed() override { return fixed_; }
     bool accepts(const unsigned char* word, int32_t length) override {
         last_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
         asked.push_back(utf8(last_));
@@ -57,6 +59,7 @@ private:
     std::map<std::string, int32_t> classes_;
     std::string last_;
     bool ranks_;
+    bool fixed_;
 };
 
 // Installs the speller for the scope of a test.
@@ -203,6 +206,34 @@ TEST(SpellingVariants, ChoiceFollowsItsDefinitionOnRandomTablesWithAndWithoutRan
                     << "round " << round << " word " << word << (ranks ? " ranked" : " first accepted");
             }
         }
+    }
+}
+
+TEST(SpellingVariants, AWordMetAgainInATextIsAskedAboutAgainOnlyWhenTheAnswersMayChange) {
+    auto table = shTable();
+    const std::string text = "sha sht, Sha sha SHT sha sht\nshasht sha";
+    const std::map<std::string, int32_t> classes = {{"сха", 3}, {"ша", 1}, {"шт", 2}};
+    struct Case {
+        bool fixed;
+        std::vector<std::string> firstTimes; // the words whose candidates are asked about, in order
+    };
+    const Case cases[] = {
+        {false, {"sha", "sht", "Sha", "sha", "SHT", "sha", "sht", "shasht", "sha"}},
+        {true, {"sha", "sht", "Sha", "SHT", "shasht"}}, // the same bytes again: the spelling chosen before
+    };
+    for (const Case& c : cases) {
+        RankedList dictionary(classes, true, c.fixed);
+        Installed installed(dictionary);
+        const auto converted = convertText(*table, LatToCyr, cp1251(text));
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(utf8(*converted), "сха шт, Сха сха ШТ сха шт\nшащ сха") << c.fixed;
+        // What a word-by-word conversion asks, word after word.
+        RankedList single(classes, true, c.fixed);
+        installDictionary(&single);
+        for (const std::string& word : c.firstTimes)
+            convertWord(*table, LatToCyr, word);
+        installDictionary(&dictionary);
+        EXPECT_EQ(dictionary.asked, single.asked) << c.fixed;
     }
 }
 
@@ -373,7 +404,9 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   false,
                                   false,
                                   nullptr,
-                                  -1};
+                                  -1,
+                                  nullptr,
+                                  0};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();

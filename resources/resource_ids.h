@@ -10,6 +10,7 @@
 #define IDD_CONTACT 147
 #define IDD_PRODUCTS 148
 #define IDD_CREDITS "P" // a name, not a number
+#define IDD_HOT_KEYS 150
 
 // Icons
 #define IDI_PROGRAM 1       // 32 x 32 and 16 x 16, 16 colours: notification area, About box, the file's icon
@@ -52,6 +53,7 @@
 #define IDS_CLIPBOARD_BUSY 136
 #define IDS_NOT_PASTED 137
 #define IDS_CLIPBOARD_NOT_RESTORED 138
+#define IDS_HOTKEY_NO_NAME 139 // the setting
 
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001
@@ -65,7 +67,8 @@
 #define CMD_ENLARGE 40009
 #define CMD_USE_DICTIONARY 40010
 #define CMD_CLOSE 40011
-#define CMD_EXIT 8 // the context menu's Exit
+#define CMD_EXIT 8         // the context menu's Exit
+#define CMD_HOT_KEYS 40012 // the context menu's Hot keys: a menu command only, no control and no tooltip
 
 // Controls of the tool window
 #define IDC_SHORT_MARKER 1008 // invisible; its top is where the shrunk window ends
@@ -80,5 +83,11 @@
 #define IDC_CREDITS_TEXT 101
 #define IDC_CREDITS_OK 102
 #define IDC_CREDITS_ICON 1013
+
+// Controls of the hot-key dialog: one hot-key control and one Win check box per action, in the order of
+// the actions (convert, to Latin, to Cyrillic, undo)
+#define IDC_HOT_KEY_FIRST 1101     // 1101 to 1104
+#define IDC_HOT_KEY_WIN_FIRST 1111 // 1111 to 1114
+#define IDC_HOT_KEY_PROBLEMS 1120
 
 #endif

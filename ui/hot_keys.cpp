@@ -5,6 +5,8 @@
 #include "ui/app_state.h"
 #include "ui/selection_conversion.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 
 static_assert(HOTKEY_ALT == MOD_ALT && HOTKEY_CTRL == MOD_CONTROL && HOTKEY_SHIFT == MOD_SHIFT &&
@@ -73,6 +75,37 @@ std::string RegisterHotKeys() {
             problems += (problems.empty() ? "" : "\n") + problem;
     }
     return problems;
+}
+
+std::string HotKeyTextOf(UINT command) {
+    const struct {
+        UINT command;
+        HotKeyAction action;
+    } actions[] = {
+        {CMD_CYR_TO_LAT, HOTKEY_TO_LATIN}, {CMD_LAT_TO_CYR, HOTKEY_TO_CYRILLIC}, {CMD_UNDO, HOTKEY_UNDO}};
+    for (const auto& a : actions)
+        if (a.command == command && AppState.hotKeyRegistered[a.action])
+            return formatHotKey(AppState.hotKeys.of[a.action].hotKey);
+    return std::string();
+}
+
+void RefreshHotKeyTips() {
+    for (UINT command : {CMD_CYR_TO_LAT, CMD_LAT_TO_CYR, CMD_UNDO}) {
+        char tip[300] = "";
+        LoadStringA(AppState.instance, command, tip, sizeof tip);
+        std::string text = tip;
+        const std::string hotKey = HotKeyTextOf(command);
+        if (!hotKey.empty())
+            text += " (" + hotKey + ")";
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE; // as the tool was added
+        tool.uFlags = TTF_IDISHWND;
+        tool.hwnd = AppState.mainWindow;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(AppState.mainWindow, static_cast<int>(command)));
+        tool.hinst = AppState.instance;
+        tool.lpszText = &text[0]; // the tooltip keeps a copy
+        SendMessageA(AppState.tooltipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 void UnregisterHotKeys() {

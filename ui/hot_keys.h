@@ -18,5 +18,12 @@ std::string RegisterHotKeys();
 // Unregisters them all; at close, and before they are set anew.
 void UnregisterHotKeys();
 
+// The registered hot key of the action that a command of the tool window also runs (C2L: to Latin,
+// L2C: to Cyrillic, Undo), in its canonical text; "" when there is none.
+std::string HotKeyTextOf(UINT command);
+
+// The tooltips of C2L, L2C and Undo with their registered hot keys, "... (Ctrl+Shift+F11)".
+void RefreshHotKeyTips();
+
 // WM_HOTKEY: the action of the hot key with that id.
 INT_PTR OnHotKey(HWND window, WPARAM id);

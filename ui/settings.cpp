@@ -67,8 +67,10 @@ void SaveSettings() {
     writeProfileString(kSection, "ActiveTable",
                        active ? tableRegistry.names[tableRegistry.activeIndex] : nullptr,
                        AppState.tableFilePath);
-    writeHotKeySettings(AppState.hotKeys, kSection, AppState.tableFilePath);
+    SaveHotKeySettings();
 }
+
+void SaveHotKeySettings() { writeHotKeySettings(AppState.hotKeys, kSection, AppState.tableFilePath); }
 
 int32_t TakeComboSelection() {
     HWND combo = TableCombo();

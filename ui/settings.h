@@ -13,6 +13,9 @@ void LoadSettings();
 // writeHotKeySettings. Failures are silent.
 void SaveSettings();
 
+// Writes the hot keys alone, as the hot-key dialog's OK does. Failures are silent.
+void SaveHotKeySettings();
+
 // Makes the table selected in the combo box the active one; its index, or -1 (active index kept).
 int32_t TakeComboSelection();
 

@@ -138,6 +138,7 @@ void ShowToolWindow() {
 // A hot key that is off tells so in a balloon; the program runs on without it.
 void RegisterHotKeysAtStart() {
     const std::string problems = RegisterHotKeys();
+    RefreshHotKeyTips();
     if (!problems.empty())
         ReportText(problems.c_str(), REPORT_WARNING);
 }

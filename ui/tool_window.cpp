@@ -8,6 +8,7 @@
 #include "ui/about.h"
 #include "ui/app_state.h"
 #include "ui/hot_keys.h"
+#include "ui/hot_keys_dialog.h"
 #include "ui/messages.h"
 #include "ui/selection_conversion.h"
 #include "ui/settings.h"
@@ -62,6 +63,11 @@ INT_PTR OpenAbout(HWND window) {
     return TRUE;
 }
 
+INT_PTR OpenHotKeys(HWND window) {
+    DialogBoxParamA(AppState.instance, MAKEINTRESOURCEA(IDD_HOT_KEYS), window, HotKeysDialogProc, 0);
+    return TRUE;
+}
+
 // The close command, from the X button or the menu's Exit; the hidden window's icon goes with it.
 INT_PTR CloseCommand(HWND window) {
     const bool inTray = !IsWindowVisible(window);
@@ -113,6 +119,7 @@ INT_PTR OnCommand(HWND window, UINT command) {
     case CMD_CYR_TO_LAT: return RunConversion(window, CyrToLat);
     case CMD_LAT_TO_CYR: return RunConversion(window, LatToCyr);
     case CMD_ABOUT: return OpenAbout(window);
+    case CMD_HOT_KEYS: return OpenHotKeys(window);
     case CMD_VIEW_CLIPBOARD: ViewClipboard(); return TRUE;
     case CMD_EDIT_TABLES: EditTableFile(); return TRUE;
     case CMD_UNDO: return RunUndo(window);

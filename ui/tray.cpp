@@ -4,6 +4,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/hot_keys.h"
 #include "ui/window_dictionary.h"
 
 #include <shellapi.h>
@@ -41,6 +42,24 @@ void AdjustDictionaryItem(HMENU menu) {
 void AdjustUndoItem(HMENU menu) {
     if (!AppState.undoAvailable)
         EnableMenuItem(menu, CMD_UNDO, MF_BYCOMMAND | MF_GRAYED);
+}
+
+// The registered hot key of a command, right-aligned after a tab as a shortcut is.
+void AdjustHotKeyItems(HMENU menu) {
+    for (UINT command : {CMD_CYR_TO_LAT, CMD_LAT_TO_CYR, CMD_UNDO}) {
+        const std::string hotKey = HotKeyTextOf(command);
+        char text[kMenuTextLimit] = "";
+        if (hotKey.empty() || !GetMenuStringA(menu, command, text, sizeof text, MF_BYCOMMAND))
+            continue;
+        std::string item = std::string(text) + "\t" + hotKey;
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_TYPE;
+        info.fType = MFT_STRING;
+        info.dwTypeData = &item[0];
+        info.cch = static_cast<UINT>(item.size());
+        SetMenuItemInfoA(menu, command, FALSE, &info);
+    }
 }
 
 void AdjustSizeItem(HMENU menu) {
@@ -104,6 +123,7 @@ void ShowContextMenu(int x, int y) {
     HMENU menu = GetSubMenu(resource, 0);
     AdjustDictionaryItem(menu);
     AdjustUndoItem(menu);
+    AdjustHotKeyItems(menu);
     AdjustSizeItem(menu);
     if (IsWindowVisible(AppState.mainWindow)) {
         TrackMenu(menu, x, y);

@@ -127,10 +127,11 @@ void expectMenu(const std::vector<MenuItem>& items, const std::vector<Expected>&
 std::vector<Expected> contextMenu(bool undo, bool dictionaryEnabled, bool dictionaryChecked, bool large) {
     return {{CMD_CYR_TO_LAT, "&Cyrillic To Latin", false, false},
             {CMD_LAT_TO_CYR, "&Latin To Cyrillic", false, false},
-            {CMD_UNDO, "&Undo", !undo, false},
+            {CMD_UNDO, "&Undo\tShift+Pause", !undo, false}, // with its hot key, set by default
             {CMD_VIEW_CLIPBOARD, "&View Clipboard", false, false},
             {CMD_EDIT_TABLES, "&Edit MORVANE.INI", false, false},
             {CMD_ABOUT, "&About...", false, false},
+            {CMD_HOT_KEYS, "&Hot keys...", false, false},
             {0, "", false, false},
             {CMD_USE_DICTIONARY, "Use &Bulgarian dictionary", !dictionaryEnabled, dictionaryChecked},
             {0, "", false, false},

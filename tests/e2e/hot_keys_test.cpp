@@ -1,8 +1,11 @@
 // tests/e2e/hot_keys_test.cpp: the hot keys that morvane.exe registers with the system, what it says when
 // one cannot be had, and what it writes back.
 #include "e2e_support.h"
+#include "screen_support.h"
 
 #include "resources/resource_ids.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -117,6 +120,149 @@ TEST_F(HotKeys, CloseWritesTheCanonicalForm) {
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyToLatin"), "Ctrl+Shift+L");
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "(missing)") << "the default";
     EXPECT_EQ(tableLines(readFile(morvane.tableFilePath())), tableLines(defaultTableFile()));
+}
+
+// The hot-key dialog, opened from the tool window's command as its menu item sends it.
+HWND openHotKeysDialog(Morvane& morvane) {
+    morvane.postCommand(CMD_HOT_KEYS);
+    return waitForShownWindow("#32770", "Hot Keys");
+}
+
+// The dialog's rows, in the order of its controls.
+enum HotKeyAction { HOTKEY_CONVERT, HOTKEY_TO_LATIN, HOTKEY_TO_CYRILLIC, HOTKEY_UNDO };
+
+HWND hotKeyControl(HWND dialog, HotKeyAction action) {
+    return GetDlgItem(dialog, IDC_HOT_KEY_FIRST + action);
+}
+
+WORD shownHotKey(HWND dialog, HotKeyAction action) {
+    return static_cast<WORD>(SendMessageA(hotKeyControl(dialog, action), HKM_GETHOTKEY, 0, 0));
+}
+
+void chooseHotKey(HWND dialog, HotKeyAction action, BYTE key, BYTE flags, bool win = false) {
+    SendMessageA(hotKeyControl(dialog, action), HKM_SETHOTKEY, MAKEWORD(key, flags), 0);
+    SendMessageA(GetDlgItem(dialog, IDC_HOT_KEY_WIN_FIRST + action), BM_SETCHECK,
+                 win ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::string at(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// The strip under the check box is bare background, where a right click opens the menu.
+POINT bodyPoint(HWND tool) {
+    const RECT r = windowRect(tool);
+    return {r.left + 8, r.bottom - 6};
+}
+
+TEST_F(HotKeys, TheDialogShowsSetsRegistersAndWritesAtOnce) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("hot-keys-dialog")));
+    HWND dialog = openHotKeysDialog(morvane);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(centredOnScreen(dialog));
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_CONVERT), MAKEWORD(VK_PAUSE, 0));
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_TO_LATIN), 0);
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_UNDO), MAKEWORD(VK_PAUSE, HOTKEYF_SHIFT));
+
+    EXPECT_FALSE(heldBySomeone(0, VK_PAUSE)) << "while the dialog is open its controls take the keys";
+    chooseHotKey(dialog, HOTKEY_CONVERT, VK_F9, HOTKEYF_CONTROL | HOTKEYF_ALT);
+    chooseHotKey(dialog, HOTKEY_TO_LATIN, VK_F8, 0, true);
+    chooseHotKey(dialog, HOTKEY_TO_CYRILLIC, VK_PAUSE, 0); // what Convert had: free once it moved
+    chooseHotKey(dialog, HOTKEY_UNDO, 0, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+
+    EXPECT_TRUE(heldBySomeone(MOD_CONTROL | MOD_ALT, VK_F9));
+    EXPECT_TRUE(heldBySomeone(MOD_WIN, VK_F8));
+    EXPECT_TRUE(heldBySomeone(0, VK_PAUSE));
+    EXPECT_FALSE(heldBySomeone(MOD_SHIFT, VK_PAUSE)) << "Undo's key is gone";
+    // Written at once, not only at close.
+    const struct {
+        const char* key;
+        const char* value;
+    } written[] = {{"HotKeyConvert", "Ctrl+Alt+F9"},
+                   {"HotKeyToLatin", "Win+F8"},
+                   {"HotKeyToCyrillic", "Pause"},
+                   {"HotKeyUndo", ""}};
+    for (const auto& w : written)
+        EXPECT_EQ(optionValue(morvane.tableFilePath(), w.key), w.value) << w.key;
+
+    // The button's tooltip and the menu item name the key of their command.
+    Inspector inspector(morvane.window);
+    ASSERT_TRUE(inspector.installed());
+    ASSERT_TRUE(xdotool("mousemove " + at(centreOf(controlRect(morvane.window, CMD_CYR_TO_LAT))) +
+                        " sleep 0.05 mousemove_relative 1 0"));
+    std::string shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return (shown = inspector.ask(INSPECT_TOOLTIP)) ==
+                   "40001|Converts cyrillic letters in the clipboard to latin letters. (Win+F8)";
+        },
+        8000))
+        << shown;
+    ASSERT_TRUE(xdotool("mousemove " + at(bodyPoint(morvane.window)) + " mousedown 3 sleep 0.2 mouseup 3"));
+    const std::vector<MenuItem> items = waitForOpenMenu(inspector);
+    const struct {
+        int id;
+        const char* text;
+    } menu[] = {{CMD_CYR_TO_LAT, "&Cyrillic To Latin\tWin+F8"},
+                {CMD_LAT_TO_CYR, "&Latin To Cyrillic\tPause"},
+                {CMD_UNDO, "&Undo"},
+                {CMD_HOT_KEYS, "&Hot keys..."}};
+    for (const auto& m : menu) {
+        const MenuItem* item = itemOf(items, m.id);
+        ASSERT_NE(item, nullptr) << m.text;
+        EXPECT_EQ(item->text, m.text);
+    }
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_TRUE(waitUntil([&] { return openMenu(inspector).empty(); }, 5000));
+    parkPointer();
+
+    // Cancel changes nothing.
+    dialog = openHotKeysDialog(morvane);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_TO_LATIN), MAKEWORD(VK_F8, 0));
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, IDC_HOT_KEY_WIN_FIRST + HOTKEY_TO_LATIN), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    chooseHotKey(dialog, HOTKEY_TO_LATIN, 'Q', HOTKEYF_CONTROL);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_TRUE(heldBySomeone(MOD_WIN, VK_F8));
+    EXPECT_FALSE(heldBySomeone(MOD_CONTROL, 'Q'));
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyToLatin"), "Win+F8");
+}
+
+// What cannot be had is named in the dialog, which stays open for another choice.
+TEST_F(HotKeys, TheDialogNamesAKeyItCannotHave) {
+    HeldHotKey other(MOD_CONTROL, VK_F9);
+    ASSERT_TRUE(other.held);
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("hot-keys-dialog-in-use")));
+    HWND dialog = openHotKeysDialog(morvane);
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        BYTE key, flags;
+        const char* problem;
+    } cases[] = {
+        {VK_F9, HOTKEYF_CONTROL, "Ctrl+F9 is in use by another program"},
+        {VK_ESCAPE, HOTKEYF_CONTROL, "The key chosen for HotKeyConvert cannot be a hot key."},
+    };
+    for (const auto& c : cases) {
+        chooseHotKey(dialog, HOTKEY_CONVERT, c.key, c.flags);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(waitUntil(
+            [&] { return windowText(GetDlgItem(dialog, IDC_HOT_KEY_PROBLEMS)) == c.problem; }, 5000))
+            << windowText(GetDlgItem(dialog, IDC_HOT_KEY_PROBLEMS));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+    }
+    // The key in use was set all the same, and is off.
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "Ctrl+F9");
+    chooseHotKey(dialog, HOTKEY_CONVERT, VK_F10, HOTKEYF_CONTROL);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_TRUE(heldBySomeone(MOD_CONTROL, VK_F10));
+    EXPECT_TRUE(heldBySomeone(MOD_SHIFT, VK_PAUSE)) << "Undo's key as it was";
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 } // namespace

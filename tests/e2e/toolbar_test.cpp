@@ -132,7 +132,7 @@ TEST_F(Toolbar, HoveringOverAControlShowsItsTooltip) {
         {CMD_VIEW_CLIPBOARD, "Displays clipboard contents via Clipboard Viewer."},
         {CMD_EDIT_TABLES, "Displays MORVANE.INIi via Notepad so you can edit it."},
         {IDC_TABLE_COMBO, "Changes current conversion table."},
-        {CMD_UNDO, "Undo clipboard contents."},
+        {CMD_UNDO, "Undo clipboard contents. (Shift+Pause)"}, // with its hot key, set by default
         {CMD_MINIMIZE, "Hides the toolbar and adds its icon into the taskbar."},
         {CMD_ENLARGE, "Shrinks or enlarges the toolbar."},
         {CMD_USE_DICTIONARY, "Use Bulgarian dictionary on conversion."},

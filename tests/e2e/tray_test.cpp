@@ -138,7 +138,10 @@ TEST_F(Tray, TheIconStandsForTheHiddenWindowAndBringsItBack) {
     ASSERT_NE(maximize, nullptr);
     EXPECT_EQ(maximize->text, "&Maximize");
     ASSERT_NE(itemOf(items, CMD_EXIT), nullptr);
-    EXPECT_EQ(items.size(), 12u) << "thirteen items less Enlarge";
+    const MenuItem* hotKeys = itemOf(items, CMD_HOT_KEYS);
+    ASSERT_NE(hotKeys, nullptr);
+    EXPECT_EQ(hotKeys->text, "&Hot keys...");
+    EXPECT_EQ(items.size(), 13u) << "fourteen items less Enlarge";
     ASSERT_TRUE(xdotool("mousemove " + at(centreOf(maximize->rect)) + " sleep 0.1 click 1"));
     EXPECT_TRUE(waitUntil([&] { return IsWindowVisible(morvane.window) != FALSE; }, 5000));
     EXPECT_TRUE(waitUntil([] { return shownTray() == nullptr; }, 5000)) << "the icon stayed";

@@ -84,40 +84,40 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
     unsigned char* const start = out;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     const auto* const end = p + size;
-    // One character of ASCII or the two-byte block, written at out[k]; false for any other.
-    auto quick = [&](size_t k) {
-        const uint32_t entry = pairs[pairAt(p)];
-        if (entry == 0)
-            return false;
+    // One character of ASCII or the two-byte block, written at out[k]: its table entry. Any other
+    // character has the entry 0, which leaves `p` where it is, so every later step stops there too.
+    auto step = [&](size_t k) {
+        const size_t entry = pairs[pairAt(p)]; // of the pointer's width, which spares a widening a step
         out[k] = static_cast<unsigned char>(entry);
         p += entry >> 8;
+        return entry;
+    };
+    auto quick = [&]() {
+        if (step(0) == 0)
+            return false;
+        ++out;
         return true;
     };
     while (p != end) {
-        // Four characters a round, while no round can read past the end.
-        while (end - p >= 8) {
-            if (!quick(0))
-                break;
-            if (!quick(1)) {
-                out += 1;
-                break;
+        // Eight characters a round, unchecked, while no round can read past the end: when the last
+        // step found its character, so did every one before it. Otherwise the round is taken again
+        // step by step up to the character that stopped it.
+        while (end - p >= 16) {
+            const unsigned char* const round = p;
+            step(0), step(1), step(2), step(3), step(4), step(5), step(6);
+            if (step(7) != 0) {
+                out += 8;
+                continue;
             }
-            if (!quick(2)) {
-                out += 2;
-                break;
+            p = round;
+            while (quick()) {
             }
-            if (!quick(3)) {
-                out += 3;
-                break;
-            }
-            out += 4;
+            break;
         }
         if (p == end)
             break;
-        if (end - p >= 2 && quick(0)) {
-            ++out;
+        if (end - p >= 2 && quick())
             continue;
-        }
         uint32_t codePoint = 0;
         const size_t length = sequenceAt(p, end, codePoint);
         if (length == 0) {

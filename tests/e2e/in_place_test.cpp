@@ -165,6 +165,86 @@ TEST_F(InPlace, EachKeyAndEachSelection) {
     }
 }
 
+// A window of this program's own that stops answering once it has seen the hot key let go of: a program
+// that never answers the copy, held until the scenario lets it go.
+class HungTarget {
+public:
+    HungTarget() : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+        WaitForSingleObject(ready_, 10000);
+    }
+    ~HungTarget() {
+        SetEvent(release_);
+        if (window)
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, 10000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+        CloseHandle(release_);
+    }
+    HungTarget(const HungTarget&) = delete;
+    HungTarget& operator=(const HungTarget&) = delete;
+
+    HWND window = nullptr;
+    volatile LONG hung = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<HungTarget*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        if (self && message == WM_KEYUP && wParam == VK_PAUSE) {
+            InterlockedExchange(&self->hung, 1);
+            WaitForSingleObject(self->release_, 30000);
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(w);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(w, message, wParam, lParam);
+    }
+    static DWORD WINAPI Run(LPVOID data) {
+        auto* self = static_cast<HungTarget*>(data);
+        WNDCLASSA type = {};
+        type.lpfnWndProc = Procedure;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "MorvaneHungTarget";
+        RegisterClassA(&type);
+        self->window = CreateWindowExA(0, type.lpszClassName, kHungTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                       300, 250, 400, 200, nullptr, nullptr, type.hInstance, nullptr);
+        SetWindowLongPtrA(self->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetEvent(self->ready_);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0)
+            DispatchMessageA(&message);
+        return 0;
+    }
+
+    static constexpr char kHungTitle[] = "Morvane hung target";
+    HANDLE release_;
+    HANDLE ready_;
+    HANDLE thread_;
+};
+
+TEST_F(InPlace, AWindowThatNeverAnswersTheCopyCannotHoldTheProgram) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-hung")));
+    HungTarget target;
+    ASSERT_NE(target.window, nullptr);
+    putText("the user's own");
+    ASSERT_TRUE(xdotool("search --name 'Morvane hung target' windowfocus --sync sleep 0.3 key Pause"));
+    HWND balloon = waitForBalloon(morvane.window);
+    EXPECT_EQ(target.hung, 1) << "the target saw the key and stopped answering";
+    ASSERT_NE(balloon, nullptr) << "the program waits for the hung window";
+    EXPECT_EQ(balloonText(balloon), "No text is selected!");
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(morvane.window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer), 0)
+        << "the tool window answers";
+    EXPECT_EQ(clipboardText(), "the user's own");
+    dismissBalloon(balloon);
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // Latin to Cyrillic through the same dictionary as the L2C button: the spelling the speller accepts.
 TEST_F(InPlace, TheDictionaryOptionChoosesTheSpelling) {
     StandInSibling sibling;

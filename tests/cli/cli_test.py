@@ -147,6 +147,20 @@ class Cli(unittest.TestCase):
         self.expect_error(1, "bad-count.txt: line 2: the count after the tab is no number", "--to-cyrillic",
                           "--dictionary", "bad-count.txt")
 
+    def test_chat_table_offers_every_chat_spelling_to_the_dictionary(self):
+        words = "ще ща цвете моя любов журнал жаба къща път йога вечер хубаво"
+        self.write("chat-words.txt", "\n".join(words.split()).encode())
+        typed = "she sha tsvete moia moja ljubov liubov yubov jurnal jaba kashta kasha pyt put pat joga vecher xubavo"
+        cases = [
+            (None, "ше ша тсвете моия можа лжубов любов юбов журнал жаба каща каша път пут пат жога вечер хубаво"),
+            ("chat-words.txt",
+             "ще ща цвете моя моя любов любов юбов журнал жаба къща къща път път път йога вечер хубаво"),
+        ]
+        for dictionary, expected in cases:
+            args = ["--to-cyrillic", "--table", "Bulgarian chat"] + (["--dictionary", dictionary] if dictionary else [])
+            code, out, err = self.run_cli(*args, stdin=typed.encode())
+            self.assertEqual((code, err, out.decode()), (0, b"", expected), dictionary)
+
     @unittest.skipUnless(LEXICON, "the build's MORVANE.LEX is not given")
     def test_dictionary_from_the_builds_lexicon(self):
         text = "pat, malak, sam, kashta; Pati VEDNAZH.\n".encode()

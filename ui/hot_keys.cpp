@@ -37,6 +37,16 @@ int EarlierActionWith(HotKeyAction action, const HotKey& hotKey) {
     return -1;
 }
 
+// A key held down fires once, not once per repeat; a system that does not know the flag (before Windows
+// 7) refuses it, and the key is registered without it there.
+bool RegisterWithoutRepeat(int id, const HotKey& hotKey) {
+    if (RegisterHotKey(AppState.mainWindow, id, hotKey.modifiers | MOD_NOREPEAT, hotKey.key))
+        return true;
+    if (GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED)
+        return false;
+    return RegisterHotKey(AppState.mainWindow, id, hotKey.modifiers, hotKey.key) != FALSE;
+}
+
 } // namespace
 
 bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
@@ -57,7 +67,7 @@ bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
         *problem = Formatted(IDS_HOTKEY_TWICE, name, hotKeySettingName(static_cast<HotKeyAction>(earlier)));
         return false;
     }
-    if (!RegisterHotKey(AppState.mainWindow, id, setting.hotKey.modifiers, setting.hotKey.key)) {
+    if (!RegisterWithoutRepeat(id, setting.hotKey)) {
         *problem = Formatted(GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? IDS_HOTKEY_IN_USE
                                                                                : IDS_HOTKEY_NOT_REGISTERED,
                              name);

@@ -3,6 +3,7 @@
 // cannot decide go through the word conversion.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
+#include "engine/conversion_trace.h"
 #include "engine/dictionary.h"
 #include "engine/rule_index.h"
 #include "engine/spelling_memo.h"
@@ -28,6 +29,10 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, con
     }
     if (!out.append(bounding) || !out.append(text + lastLatin + 1, j - lastLatin - 1))
         return false;
+    if (ConversionTrace* trace = installedConversionTrace()) {
+        trace->copied(text + i, lastLatin + 1 - i, true);
+        trace->copied(text + lastLatin + 1, j - lastLatin - 1, false);
+    }
     i = j;
     return true;
 }
@@ -40,6 +45,8 @@ bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, siz
         ++j;
     if (!out.append(text + i + 1, j - i - 1))
         return false;
+    if (ConversionTrace* trace = installedConversionTrace())
+        trace->copied(text + i + 1, j - i - 1, true);
     i = text[j] == bounding ? j + 1 : j;
     return true;
 }
@@ -218,8 +225,12 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
             done = copyLatinPassage(classes, bounding, text, i, out);
         else if (bounding != 0 && direction == LatToCyr && c == bounding)
             done = copyBracketedPassage(bounding, text, i, out);
-        else
-            done = out.append(text[i++]);
+        else {
+            done = out.append(c);
+            if (ConversionTrace* trace = installedConversionTrace())
+                trace->copied(text + i, 1, false);
+            ++i;
+        }
         if (!done)
             return false;
     }
@@ -249,7 +260,9 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
     // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
     // keeps the whole text word by word.
     Flow flow;
-    const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper;
+    // A trace is told every word, so it keeps the whole text word by word too.
+    const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper &&
+                         !installedConversionTrace();
     if (flowing)
         prepareFlow(*classes, index, toward, boundingChar, flow);
     SpellingMemo memo; // takes memory only when a dictionary of fixed answers chooses spellings

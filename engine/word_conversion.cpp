@@ -1,6 +1,7 @@
 // engine/word_conversion.cpp: converts one word with the first matching rules, then restores its case.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
+#include "engine/conversion_trace.h"
 #include "engine/dictionary.h"
 #include "engine/spelling_variants.h"
 
@@ -9,12 +10,17 @@
 namespace {
 
 Dictionary* dictionary = nullptr;
+ConversionTrace* trace = nullptr;
 
 } // namespace
 
 void installDictionary(Dictionary* installed) { dictionary = installed; }
 
 Dictionary* installedDictionary() { return dictionary; }
+
+void installConversionTrace(ConversionTrace* installed) { trace = installed; }
+
+ConversionTrace* installedConversionTrace() { return trace; }
 
 bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer) {
     bool upperEmitted = false;
@@ -24,21 +30,25 @@ bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t l
 bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char* word, int32_t length,
                                         WordCase wordCase, TextBuffer& buffer) {
     const uint32_t start = buffer.length;
+    if (trace)
+        trace->beginWord(word, length, wordCase);
     // The dictionary is asked at every word whether it is in force.
     if (direction == LatToCyr && dictionary && dictionary->inForce()) {
         if (!appendDictionarySpelling(*this, *dictionary, word, length, buffer))
             return false;
         restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
-        return true;
+    } else {
+        bool upperEmitted = false;
+        const bool toLatin = direction == CyrToLat;
+        if (!scanWord(toLatin ? cyrToLatRules : latToCyrRules, toLatin ? cyrToLatCount : latToCyrCount,
+                      !toLatin, toLatin ? cyrToLatIndex : latToCyrIndex, word, length, buffer, upperEmitted))
+            return false;
+        // A lower-case word copies no upper-case letter, so only rules can have written one.
+        if (wordCase != WC_LOWER || upperEmitted)
+            restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
     }
-    bool upperEmitted = false;
-    const bool toLatin = direction == CyrToLat;
-    if (!scanWord(toLatin ? cyrToLatRules : latToCyrRules, toLatin ? cyrToLatCount : latToCyrCount, !toLatin,
-                  toLatin ? cyrToLatIndex : latToCyrIndex, word, length, buffer, upperEmitted))
-        return false;
-    // A lower-case word copies no upper-case letter, so only rules can have written one.
-    if (wordCase != WC_LOWER || upperEmitted)
-        restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
+    if (trace)
+        trace->endWord(buffer.data + start, static_cast<int32_t>(buffer.length - start));
     return true;
 }
 
@@ -46,9 +56,12 @@ namespace {
 
 enum class Step { NoMatch, Applied, Failed };
 
-Step applyRule(const PreparedRule& rule, int32_t& p, TextBuffer& out, bool& upperEmitted) {
+Step applyRule(const ConversionRule& source, const PreparedRule& rule, int32_t& p, TextBuffer& out,
+               bool& upperEmitted) {
     if (!out.append(rule.emitted, static_cast<size_t>(rule.emittedLength)))
         return Step::Failed;
+    if (trace)
+        trace->ruleApplied(source, p, rule.consumed);
     p += rule.consumed;
     upperEmitted |= rule.emitsUpper;
     return Step::Applied;
@@ -68,7 +81,7 @@ bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, i
         const PreparedRule rule = prepared(r);
         if (rule.form == KeyForm::WordStart && rule.usable &&
             keyMatchesAt(classes, rule, word, WordLength{length}, 0))
-            step = applyRule(rule, p, out, upperEmitted);
+            step = applyRule(rules[r], rule, p, out, upperEmitted);
     }
     if (step == Step::Failed)
         return false;
@@ -78,8 +91,10 @@ bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, i
             const PreparedRule rule = prepared(r);
             if (rule.form != KeyForm::WordStart && rule.usable &&
                 keyMatchesAt(classes, rule, word, WordLength{length}, p))
-                step = applyRule(rule, p, out, upperEmitted);
+                step = applyRule(rules[r], rule, p, out, upperEmitted);
         }
+        if (step == Step::NoMatch && trace)
+            trace->letterCopied(p);
         if (step == Step::Failed || (step == Step::NoMatch && !out.append(word[p++])))
             return false;
     }
@@ -139,7 +154,8 @@ bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count, bool 
                                const RuleIndex& index, const unsigned char* word, int32_t length,
                                TextBuffer& buffer, bool& upperEmitted) const {
     upperEmitted = false;
-    if (indexed)
+    // A trace is told every rule by the plain scan, which applies the same ones.
+    if (indexed && !trace)
         return scanIndexed(index, word, length, buffer, upperEmitted);
     return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted);
 }

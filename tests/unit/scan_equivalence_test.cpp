@@ -2,7 +2,9 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include "engine/conversion_trace.h"
 #include "engine/dictionary.h"
+#include "engine/rule_matching.h"
 #include "engine/test_access.h"
 
 #include <random>
@@ -172,6 +174,95 @@ TEST(ScanEquivalence, ALetterThatManyKeysBeginWithConvertsTheSame) {
                 << "round " << round << " word " << utf8(words[w].first);
         ASSERT_EQ(toLatin, convertText(table, CyrToLat, text)) << "round " << round;
         ASSERT_EQ(toCyrillic, convertText(table, LatToCyr, text)) << "round " << round;
+    }
+}
+
+namespace {
+
+// Rebuilds the converted text from what a trace is told alone: the steps of each word, re-cased as the
+// word's case says, and the bytes between and around words.
+class RebuildingTrace : public ConversionTrace {
+public:
+    RebuildingTrace(Direction direction, unsigned char bounding)
+        : direction_(direction), bounding_(bounding) {}
+
+    void beginWord(const unsigned char* word, int32_t length, WordCase wordCase) override {
+        word_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        wordCase_ = wordCase;
+        written_.clear();
+        position_ = 0;
+    }
+    void ruleApplied(const ConversionRule& rule, int32_t position, int32_t consumed) override {
+        const PreparedRule prepared = direction_ == CyrToLat
+                                          ? prepareRule(charClasses, rule.cyrillic, rule.latin)
+                                          : prepareRule(charClasses, rule.latin, rule.cyrillic);
+        EXPECT_EQ(position, position_);
+        EXPECT_EQ(consumed, prepared.consumed);
+        written_.append(reinterpret_cast<const char*>(prepared.emitted),
+                        static_cast<size_t>(prepared.emittedLength));
+        position_ += consumed;
+    }
+    void letterCopied(int32_t position) override {
+        EXPECT_EQ(position, position_);
+        written_ += word_[static_cast<size_t>(position_++)];
+    }
+    void endWord(const unsigned char* written, int32_t length) override {
+        EXPECT_EQ(position_, static_cast<int32_t>(word_.size())) << "every letter of the word is told";
+        restoreCase(reinterpret_cast<unsigned char*>(written_.data()), static_cast<uint32_t>(written_.size()),
+                    wordCase_, reinterpret_cast<const unsigned char*>(word_.data()),
+                    static_cast<int32_t>(word_.size()));
+        EXPECT_EQ(written_, std::string(reinterpret_cast<const char*>(written), static_cast<size_t>(length)));
+        text += written_;
+    }
+    void copied(const unsigned char* bytes, size_t length, bool passage) override {
+        const std::string piece(reinterpret_cast<const char*>(bytes), length);
+        const bool bracketed = passage && direction_ == CyrToLat;
+        text += bracketed ? static_cast<char>(bounding_) + piece + static_cast<char>(bounding_) : piece;
+    }
+
+    std::string text;
+
+private:
+    Direction direction_;
+    unsigned char bounding_;
+    std::string word_;
+    WordCase wordCase_ = WC_LOWER;
+    std::string written_;
+    int32_t position_ = 0;
+};
+
+} // namespace
+
+TEST(ScanEquivalence, ATraceIsToldTheRulesThatGiveTheIndexedConversionsBytes) {
+    std::mt19937 random(1812);
+    const std::string others = " ,.-\n~1";
+    for (int round = 0; round < 200; ++round) {
+        ConversionTable table;
+        const int rules = 1 + static_cast<int>(random() % 30);
+        const bool upperTargets = random() % 4 == 0;
+        for (int r = 0; r < rules; ++r) {
+            const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
+            const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
+            table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
+            table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
+        }
+        table.boundingChar = random() % 2 ? '~' : 0;
+        table.sortRules();
+        std::string text;
+        for (int w = 0; w < 20; ++w) {
+            text += randomWord(random, random() % 2 == 0);
+            text += others[random() % others.size()];
+        }
+        for (const Direction direction : {CyrToLat, LatToCyr}) {
+            const auto expected = convertText(table, direction, text);
+            RebuildingTrace trace(direction, table.boundingChar);
+            installConversionTrace(&trace);
+            const auto traced = convertText(table, direction, text);
+            installConversionTrace(nullptr);
+            ASSERT_TRUE(expected.has_value());
+            ASSERT_EQ(traced, expected) << "round " << round << ": the trace changes nothing";
+            ASSERT_EQ(trace.text, *expected) << "round " << round << ": " << utf8(text);
+        }
     }
 }
 

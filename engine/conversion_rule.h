@@ -8,4 +8,5 @@ struct ConversionRule {
     char* cyrillic;   // owned, NUL-terminated, code page 1251
     char* latin;      // owned, NUL-terminated
     int32_t priority; // 0 from a Common section, 1 from a one-direction section
+    int32_t line;     // the table file's line it was read from, for telling authors; 0 when none
 };

@@ -26,7 +26,7 @@ struct ListRef {
     ConversionRule*& rules;
 };
 
-void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t priority) {
+void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t priority, int32_t line) {
     if (list.count == list.capacity) {
         void* grown =
             heapResize(list.rules, sizeof(ConversionRule) * static_cast<size_t>(list.capacity + kRuleStep));
@@ -44,7 +44,7 @@ void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t prio
         outOfMemory();
         return;
     }
-    list.rules[list.count++] = ConversionRule{cyrillicCopy, latinCopy, priority};
+    list.rules[list.count++] = ConversionRule{cyrillicCopy, latinCopy, priority, line};
 }
 
 void removeRule(ListRef list, const CharClassTable& classes, bool keyIsLatin, const char* key,
@@ -123,14 +123,16 @@ ConversionTable::~ConversionTable() {
     freeRules({latToCyrCapacity, latToCyrCount, latToCyrRules});
 }
 
-void ConversionTable::addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority) {
+void ConversionTable::addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority,
+                                      int32_t line) {
     dropIndexes();
-    addRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, cyrillic, latin, priority);
+    addRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, cyrillic, latin, priority, line);
 }
 
-void ConversionTable::addLatToCyrRule(const char* latin, const char* cyrillic, int32_t priority) {
+void ConversionTable::addLatToCyrRule(const char* latin, const char* cyrillic, int32_t priority,
+                                      int32_t line) {
     dropIndexes();
-    addRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, cyrillic, latin, priority);
+    addRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, cyrillic, latin, priority, line);
 }
 
 void ConversionTable::removeCyrToLatRule(const char* cyrillic, const char* latin) {

@@ -39,9 +39,10 @@ struct ConversionTable {
     ConversionTable& operator=(const ConversionTable&) = delete;
 
     // Append copies of the texts. When the list cannot grow or a text cannot be copied, the
-    // shortage is reported and the list stays as it was. The first text is the list's key.
-    void addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority);
-    void addLatToCyrRule(const char* latin, const char* cyrillic, int32_t priority);
+    // shortage is reported and the list stays as it was. The first text is the list's key; `line` is
+    // where in the table file the rule stands, kept only to tell the table's author.
+    void addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority, int32_t line = 0);
+    void addLatToCyrRule(const char* latin, const char* cyrillic, int32_t priority, int32_t line = 0);
 
     // Remove every rule of that one list whose two texts equal these under equalsIgnoreCase.
     void removeCyrToLatRule(const char* cyrillic, const char* latin);

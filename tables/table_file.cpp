@@ -13,13 +13,6 @@ const char* skipBlanks(const char* line) {
     return line;
 }
 
-bool isTablePart(const char* part) {
-    for (const char* known : kTablePartNames)
-        if (equalsAsciiIgnoreCase(known, part))
-            return true;
-    return false;
-}
-
 // Copies bytes up to one of the stop bytes or the end of the line, keeping at most size - 1 of them;
 // returns where the copy stopped.
 const char* copyUntil(const char* from, const char* stops, char* to, int size) {
@@ -38,30 +31,62 @@ bool IsSectionLine(const char* line) { return *skipBlanks(line) == '['; }
 
 bool IsCommentLine(const char* line) { return *skipBlanks(line) == ';'; }
 
+int ParseSectionHeader(const char* line, char* name, int nameSize, char* part, int partSize) {
+    const char* at = skipBlanks(line);
+    if (*at != '[')
+        return 0;
+    at = copyUntil(at + 1, ":]", name, nameSize);
+    if (*at == ']')
+        return 1;
+    if (*at != ':')
+        return 0;
+    at = copyUntil(at + 1, "]", part, partSize);
+    return *at == ']' ? 2 : 0;
+}
+
 int ReadSectionHeader(FILE* stream, char* name, int nameSize, char* part, int partSize) {
     char line[kTableLineBuffer];
-    while (std::fgets(line, sizeof line, stream)) {
-        const char* at = skipBlanks(line);
-        if (*at != '[')
-            continue;
-        at = copyUntil(at + 1, ":]", name, nameSize);
-        if (*at == ']')
-            return 1;
-        if (*at != ':')
-            continue;
-        at = copyUntil(at + 1, "]", part, partSize);
-        if (*at == ']')
-            return 2;
-    }
+    while (std::fgets(line, sizeof line, stream))
+        if (const int kind = ParseSectionHeader(line, name, nameSize, part, partSize))
+            return kind;
     return 0;
 }
 
-bool FindSectionLine(FILE* stream, const char* header) {
-    std::rewind(stream);
-    char line[kTableLineBuffer];
-    while (std::fgets(line, sizeof line, stream))
-        if (startsWithIgnoreCase(skipBlanks(line), header))
+bool IsTablePart(const char* part) {
+    for (const char* known : kTablePartNames)
+        if (equalsAsciiIgnoreCase(known, part))
             return true;
+    return false;
+}
+
+int SplitRuleLine(const char* line, char (&first)[kTableLineBuffer], char (&second)[kTableLineBuffer]) {
+    char* tokens[2] = {first, second};
+    int found = 0;
+    for (char* token : tokens) {
+        line = skipBlanks(line);
+        size_t length = 0;
+        while (*line != 0 && !hasClass(static_cast<unsigned char>(*line), CC_BLANK))
+            token[length++] = *line++;
+        token[length] = 0;
+        if (length == 0)
+            break;
+        ++found;
+    }
+    return found;
+}
+
+bool FindSectionLine(FILE* stream, const char* header, int32_t* line) {
+    std::rewind(stream);
+    char piece[kTableLineBuffer];
+    TableLineCount lines;
+    while (std::fgets(piece, sizeof piece, stream)) {
+        lines.count(piece);
+        if (startsWithIgnoreCase(skipBlanks(piece), header)) {
+            if (line)
+                *line = lines.line;
+            return true;
+        }
+    }
     return false;
 }
 
@@ -74,7 +99,7 @@ bool nextTableName(FILE* stream, char (&name)[kTableNameBuffer]) {
     char part[kTableNameBuffer];
     int kind;
     while ((kind = ReadSectionHeader(stream, name, sizeof name, part, sizeof part)) != 0)
-        if (kind == 2 && isTablePart(part))
+        if (kind == 2 && IsTablePart(part))
             return true;
     return false;
 }

@@ -11,35 +11,19 @@ namespace {
 
 const char* nameOf(TablePart part) { return kTablePartNames[static_cast<int>(part)]; }
 
-// The first and second run of non-blank bytes of a rule line; false when there are fewer than two.
-bool splitTokens(const char* line, char (&first)[kTableLineBuffer], char (&second)[kTableLineBuffer]) {
-    char* tokens[2] = {first, second};
-    for (char* token : tokens) {
-        while (hasClass(static_cast<unsigned char>(*line), CC_BLANK))
-            ++line;
-        size_t length = 0;
-        while (*line != 0 && !hasClass(static_cast<unsigned char>(*line), CC_BLANK))
-            token[length++] = *line++;
-        token[length] = 0;
-        if (length == 0)
-            return false;
-    }
-    return true;
-}
-
-void applyRuleLine(ConversionTable& table, TablePart part, const char* a, const char* b) {
+void applyRuleLine(ConversionTable& table, TablePart part, const char* a, const char* b, int32_t line) {
     switch (part) {
     case TablePart::Common:
-        table.addCyrToLatRule(a, b, 0);
-        table.addLatToCyrRule(b, a, 0);
+        table.addCyrToLatRule(a, b, 0, line);
+        table.addLatToCyrRule(b, a, 0, line);
         break;
     case TablePart::Cyr2Lat:
         table.removeCyrToLatRule(a, b);
-        table.addCyrToLatRule(a, b, 1);
+        table.addCyrToLatRule(a, b, 1, line);
         break;
     case TablePart::Lat2Cyr:
         table.removeLatToCyrRule(a, b);
-        table.addLatToCyrRule(a, b, 1);
+        table.addLatToCyrRule(a, b, 1, line);
         break;
     case TablePart::Options: break;
     }
@@ -47,13 +31,17 @@ void applyRuleLine(ConversionTable& table, TablePart part, const char* a, const 
 
 // Reads the rule lines of the section that starts at the stream's position, up to the next line that
 // begins with "[" or the end of the file.
-void readRules(FILE* stream, ConversionTable& table, TablePart part) {
+void readRules(FILE* stream, ConversionTable& table, TablePart part, int32_t headerLine) {
     char line[kTableLineBuffer];
     char a[kTableLineBuffer];
     char b[kTableLineBuffer];
-    while (std::fgets(line, sizeof line, stream) && !IsSectionLine(line)) {
-        if (!IsCommentLine(line) && splitTokens(line, a, b))
-            applyRuleLine(table, part, a, b);
+    TableLineCount lines{headerLine};
+    while (std::fgets(line, sizeof line, stream)) {
+        lines.count(line);
+        if (IsSectionLine(line))
+            break;
+        if (!IsCommentLine(line) && SplitRuleLine(line, a, b) == 2)
+            applyRuleLine(table, part, a, b, lines.line);
     }
 }
 
@@ -71,8 +59,9 @@ void LoadTable(FILE* stream, const char* path, const char* name, ConversionTable
     char header[kTableNameBuffer + 16];
     for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr}) {
         std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
-        if (FindSectionLine(stream, header))
-            readRules(stream, table, part);
+        int32_t headerLine = 0;
+        if (FindSectionLine(stream, header, &headerLine))
+            readRules(stream, table, part, headerLine);
     }
     char bounding[2];
     readProfileString(section, "NonTransBoundingChar", "", bounding, sizeof bounding, path);

@@ -1,0 +1,457 @@
+// tables/table_warnings.cpp: the table file read line by line with the reader's grammar, then each table's
+// rules judged by what the engine does with them.
+#include "tables/table_warnings.h"
+
+#include "engine/char_classes.h"
+#include "engine/conversion_trace.h"
+#include "engine/rule_matching.h"
+#include "platform/profile.h"
+#include "tables/table_file.h"
+#include "tables/table_registry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Findings are gathered first: a Common line stands in both lists and would otherwise be told twice.
+struct Finding {
+    int32_t line;
+    std::string text;
+    std::string table; // whose section the line is in; empty for the file's own lines
+    bool operator==(const Finding& other) const { return line == other.line && text == other.text; }
+};
+
+std::string format(const char* pattern, const std::string& a = {}, const std::string& b = {},
+                   const std::string& c = {}) {
+    char text[1024];
+    std::snprintf(text, sizeof text, pattern, a.c_str(), b.c_str(), c.c_str());
+    return text;
+}
+
+std::string numberText(int32_t n) { return std::to_string(n); }
+
+std::string folded(const CharClassTable& classes, const char* text) {
+    std::string out;
+    for (; *text; ++text)
+        out += static_cast<char>(lowerChar(classes, static_cast<unsigned char>(*text)));
+    return out;
+}
+
+bool holdsLetterOf(const CharClassTable& classes, const char* text, unsigned char script) {
+    for (; *text; ++text)
+        if (hasClass(classes, static_cast<unsigned char>(*text), script))
+            return true;
+    return false;
+}
+
+const char* scriptName(unsigned char script) { return script == CC_CYRILLIC ? "Cyrillic" : "Latin"; }
+
+// Where a table's sections begin, as the line pass finds them.
+struct TableLines {
+    std::string name;
+    int32_t firstHeader;
+    int32_t boundingLine; // the NonTransBoundingChar line of its Options section, 0 when none
+};
+
+class LinePass {
+public:
+    explicit LinePass(std::vector<Finding>& findings) : findings_(findings) {}
+
+    void read(FILE* stream) {
+        char piece[kTableLineBuffer];
+        while (std::fgets(piece, sizeof piece, stream)) {
+            lines_.count(piece);
+            if (lines_.continued && inRules_ && warnedLongLine_ != lines_.line) {
+                warnedLongLine_ = lines_.line;
+                warn("the line is longer than " + numberText(kTableLineBuffer - 1) +
+                     " characters: the rest is read as a line of its own");
+            }
+            if (IsSectionLine(piece))
+                header(piece);
+            else if (!seenSection_)
+                beforeSections(piece);
+            else if (inRules_)
+                ruleLine(piece);
+            else if (inOptions_)
+                optionsLine(piece);
+        }
+    }
+
+    std::vector<TableLines> tables;
+
+private:
+    void warn(const std::string& text) { findings_.push_back({lines_.line, text, table_}); }
+
+    void header(const char* piece) {
+        seenSection_ = true;
+        inRules_ = inOptions_ = false;
+        table_.clear();
+        char name[kTableNameBuffer];
+        char part[kTableNameBuffer];
+        const int kind = ParseSectionHeader(piece, name, sizeof name, part, sizeof part);
+        if (kind == 0) {
+            warn("a line that begins with \"[\" but is no section header: it ends the section before it");
+            return;
+        }
+        if (kind == 1)
+            return;
+        if (!IsTablePart(part)) {
+            warn(format("\"%s\" is no part of a table (Common, Cyr2Lat, Lat2Cyr, Options): the section is "
+                        "not read",
+                        part));
+            return;
+        }
+        // The loader finds a section by its header with letters folded, and reads only the first.
+        const std::string key = folded(charClasses, name) + ":" + folded(charClasses, part);
+        if (std::find(headers_.begin(), headers_.end(), key) != headers_.end()) {
+            warn(format("a second section [%s:%s]: only the first one is read", name, part));
+            return;
+        }
+        headers_.push_back(key);
+        auto table = std::find_if(tables.begin(), tables.end(), [&](const TableLines& t) {
+            return equalsAsciiIgnoreCase(t.name.c_str(), name);
+        });
+        if (table == tables.end()) {
+            tables.push_back({name, lines_.line, 0});
+            table = tables.end() - 1;
+        }
+        current_ = static_cast<size_t>(table - tables.begin());
+        table_ = table->name;
+        inOptions_ = equalsAsciiIgnoreCase(part, kTablePartNames[static_cast<int>(TablePart::Options)]);
+        inRules_ = !inOptions_;
+    }
+
+    void beforeSections(const char* piece) {
+        char first[kTableLineBuffer];
+        char second[kTableLineBuffer];
+        if (!IsCommentLine(piece) && SplitRuleLine(piece, first, second) > 0)
+            warn("a line before the first section is not read");
+    }
+
+    void ruleLine(const char* piece) {
+        char first[kTableLineBuffer];
+        char second[kTableLineBuffer];
+        if (!lines_.continued && !IsCommentLine(piece) && SplitRuleLine(piece, first, second) == 1)
+            warn(format("a rule needs two words: \"%s\" alone is not read", first));
+    }
+
+    void optionsLine(const char* piece) {
+        const char* at = piece;
+        while (hasClass(static_cast<unsigned char>(*at), CC_BLANK))
+            ++at;
+        const char key[] = "NonTransBoundingChar";
+        std::string name;
+        for (; *at && *at != '=' && *at != '\n' && *at != '\r'; ++at)
+            name += *at;
+        while (!name.empty() && hasClass(static_cast<unsigned char>(name.back()), CC_BLANK))
+            name.pop_back();
+        if (*at == '=' && equalsAsciiIgnoreCase(name.c_str(), key) && tables[current_].boundingLine == 0)
+            tables[current_].boundingLine = lines_.line;
+    }
+
+    std::vector<Finding>& findings_;
+    TableLineCount lines_;
+    std::vector<std::string> headers_;
+    size_t current_ = 0;
+    std::string table_;
+    bool seenSection_ = false;
+    bool inRules_ = false;
+    bool inOptions_ = false;
+    int32_t warnedLongLine_ = 0;
+};
+
+// The rules the plain scan applies to a word, in order, with the place each one starts.
+class StepTrace : public ConversionTrace {
+public:
+    void beginWord(const unsigned char*, int32_t, WordCase) override {}
+    void ruleApplied(const ConversionRule& rule, int32_t position, int32_t) override {
+        if (position == 0)
+            first = &rule;
+    }
+    void letterCopied(int32_t) override {}
+    void endWord(const unsigned char*, int32_t) override {}
+    void copied(const unsigned char*, size_t, bool) override {}
+
+    const ConversionRule* first = nullptr;
+};
+
+struct List {
+    const ConversionRule* rules;
+    int32_t count;
+    Direction direction;
+};
+
+class RulePass {
+public:
+    RulePass(ConversionTable& table, const char* name, std::vector<Finding>& findings)
+        : table_(table), classes_(*table.classes), name_(name), findings_(findings) {}
+
+    void judge() {
+        const List lists[] = {{table_.cyrToLatRules, table_.cyrToLatCount, CyrToLat},
+                              {table_.latToCyrRules, table_.latToCyrCount, LatToCyr}};
+        for (const List& list : lists)
+            for (int32_t r = 0; r < list.count; ++r)
+                judgeRule(list, r);
+        for (const List& list : lists)
+            for (int32_t r = 0; r < list.count; ++r)
+                judgeRepeat(list, r);
+        for (int32_t r = 0; r < table_.latToCyrCount; ++r)
+            judgeDefaultSpelling(r);
+    }
+
+private:
+    static const char* keyOf(const ConversionRule& rule, Direction direction) {
+        return direction == CyrToLat ? rule.cyrillic : rule.latin;
+    }
+    static const char* targetOf(const ConversionRule& rule, Direction direction) {
+        return direction == CyrToLat ? rule.latin : rule.cyrillic;
+    }
+    static unsigned char sourceScript(Direction direction) {
+        return direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
+    }
+    static const char* sectionOf(const ConversionRule& rule, Direction direction) {
+        return rule.priority == 0 ? "Common" : direction == CyrToLat ? "Cyr2Lat" : "Lat2Cyr";
+    }
+
+    void warn(int32_t line, const std::string& text) { findings_.push_back({line, text, name_}); }
+
+    // A byte of the key that no word of the direction holds, or 0.
+    unsigned char foreignByte(const char* key, Direction direction) const {
+        for (; *key; ++key) {
+            const auto c = static_cast<unsigned char>(*key);
+            // An apostrophe that joins a word's letters belongs to the word too.
+            if (!hasClass(classes_, c, static_cast<unsigned char>(sourceScript(direction) | CC_META)) &&
+                !classes_.joins[c])
+                return c;
+        }
+        return 0;
+    }
+
+    bool applies(const ConversionRule& rule, Direction direction) const {
+        return prepareRule(classes_, keyOf(rule, direction), targetOf(rule, direction)).usable &&
+               foreignByte(keyOf(rule, direction), direction) == 0;
+    }
+
+    // The same line's rule in the other list, for a Common line, which stands in both.
+    const ConversionRule* partner(const ConversionRule& rule, Direction direction) const {
+        if (rule.priority != 0)
+            return nullptr;
+        const ConversionRule* rules = direction == CyrToLat ? table_.latToCyrRules : table_.cyrToLatRules;
+        const int32_t count = direction == CyrToLat ? table_.latToCyrCount : table_.cyrToLatCount;
+        for (int32_t r = 0; r < count; ++r)
+            if (rules[r].line == rule.line && rules[r].priority == 0)
+                return &rules[r];
+        return nullptr;
+    }
+
+    void judgeRule(const List& list, int32_t r) {
+        const ConversionRule& rule = list.rules[r];
+        const Direction direction = list.direction;
+        const char* key = keyOf(rule, direction);
+        const char* target = targetOf(rule, direction);
+        const unsigned char script = sourceScript(direction);
+        const unsigned char other = direction == CyrToLat ? CC_LATIN : CC_CYRILLIC;
+        if (!holdsLetterOf(classes_, key, script) && holdsLetterOf(classes_, key, other) &&
+            holdsLetterOf(classes_, target, script) && !holdsLetterOf(classes_, target, other)) {
+            const bool cyrillicFirst = rule.priority == 0 || direction == CyrToLat;
+            warn(rule.line,
+                 format("the columns look swapped: a %s line is written %s first, but this one has "
+                        "%s first",
+                        sectionOf(rule, direction), cyrillicFirst ? "Cyrillic" : "Latin",
+                        cyrillicFirst ? "Latin" : "Cyrillic"));
+            return;
+        }
+        // The reverse of a Common pair may do nothing on purpose (ь ^ drops a letter one way only).
+        const ConversionRule* pair = partner(rule, direction);
+        if (!applies(rule, direction) &&
+            !(pair && applies(*pair, direction == CyrToLat ? LatToCyr : CyrToLat)))
+            warn(rule.line, neverApplies(key, direction));
+        if (holdsLetterOf(classes_, target, script))
+            warn(rule.line, format("the target \"%s\" holds %s letters, which a conversion to %s hardly ever "
+                                   "writes",
+                                   target, scriptName(script), scriptName(other)));
+    }
+
+    std::string neverApplies(const char* key, Direction direction) const {
+        const unsigned char foreign = foreignByte(key, direction);
+        if (foreign == 0 || hasClass(classes_, foreign, CC_META))
+            return format("the key \"%s\" has no letter to cover: the rule never applies", key);
+        return format("the key \"%s\" holds \"%s\", which no %s word holds: the rule never applies", key,
+                      std::string(1, static_cast<char>(foreign)), scriptName(sourceScript(direction)));
+    }
+
+    // A later rule that is the same as an earlier one is never chosen; in the Cyrillic-to-Latin list,
+    // where no dictionary chooses, neither is a later one of the same key and priority.
+    void judgeRepeat(const List& list, int32_t r) {
+        const ConversionRule& rule = list.rules[r];
+        const char* key = keyOf(rule, list.direction);
+        const ConversionRule* earlier = nullptr;
+        for (int32_t e = 0; e < list.count; ++e) {
+            const ConversionRule& other = list.rules[e];
+            if (other.line >= rule.line || other.priority != rule.priority ||
+                !equalsIgnoreCase(classes_, keyOf(other, list.direction), key))
+                continue;
+            const bool sameTarget =
+                std::strcmp(targetOf(other, list.direction), targetOf(rule, list.direction)) == 0;
+            if ((sameTarget || list.direction == CyrToLat) && (!earlier || other.line < earlier->line))
+                earlier = &other;
+        }
+        if (!earlier)
+            return;
+        const bool sameTarget =
+            std::strcmp(targetOf(*earlier, list.direction), targetOf(rule, list.direction)) == 0;
+        if (sameTarget)
+            warn(rule.line, format("the same rule as line %s: it is never chosen, not even by the dictionary",
+                                   numberText(earlier->line)));
+        else
+            warn(rule.line, format("the key \"%s\" has a rule of the same priority at line %s, which always "
+                                   "comes first from Cyrillic to Latin: this one is never applied",
+                                   key, numberText(earlier->line)));
+    }
+
+    // The letters of a key without its pattern characters at either end: "^y", "y^" and "#y" are y in
+    // a context, which their author meant.
+    std::string lettersOfKey(const char* key) const {
+        std::string letters = folded(classes_, key);
+        while (!letters.empty() && hasClass(classes_, static_cast<unsigned char>(letters.front()), CC_META))
+            letters.erase(0, 1);
+        while (!letters.empty() && hasClass(classes_, static_cast<unsigned char>(letters.back()), CC_META))
+            letters.pop_back();
+        return letters;
+    }
+
+    // The default spelling of a Latin key on its own, against what the key's first rule writes: a
+    // word-start key over fewer of its letters (tried before anything else) or a longer key that comes
+    // first there makes it another. A rule for the same letters in a context is no finding.
+    void judgeDefaultSpelling(int32_t r) {
+        const ConversionRule& rule = table_.latToCyrRules[r];
+        const PreparedRule prepared = prepareRule(classes_, rule.latin, rule.cyrillic);
+        if (prepared.form != KeyForm::Plain || !prepared.usable || foreignByte(rule.latin, LatToCyr) != 0 ||
+            prepared.consumed != prepared.keyLength)
+            return;
+        for (int32_t e = 0; e < r; ++e)
+            if (equalsIgnoreCase(classes_, table_.latToCyrRules[e].latin, rule.latin))
+                return; // not the key's first rule
+        const std::string word = folded(classes_, rule.latin);
+        TextBuffer buffer;
+        buffer.open(64);
+        if (!buffer.handle)
+            return;
+        StepTrace steps;
+        ConversionTrace* const installed = installedConversionTrace();
+        installConversionTrace(&steps);
+        const bool spelled = table_.appendDefaultSpelling(
+            reinterpret_cast<const unsigned char*>(word.c_str()), static_cast<int32_t>(word.size()), buffer);
+        installConversionTrace(installed);
+        const std::string spelling(reinterpret_cast<const char*>(buffer.data), spelled ? buffer.length : 0);
+        buffer.finish();
+        freeBlock(buffer.handle);
+        const std::string written(reinterpret_cast<const char*>(prepared.emitted),
+                                  static_cast<size_t>(prepared.emittedLength));
+        if (!spelled || spelling == written || !steps.first || steps.first == &rule ||
+            lettersOfKey(steps.first->latin) == word)
+            return;
+        warn(rule.line,
+             format("the default spelling of \"%s\" is \"%s\", not \"%s\": ", rule.latin, spelling, written) +
+                 format("\"%s %s\" at line %s comes first", steps.first->latin, steps.first->cyrillic,
+                        numberText(steps.first->line)));
+    }
+
+    ConversionTable& table_;
+    const CharClassTable& classes_;
+    std::string name_;
+    std::vector<Finding>& findings_;
+};
+
+void judgeBoundingChar(const CharClassTable& classes, const char* path, const char* name, int32_t line,
+                       std::vector<Finding>& findings) {
+    const std::string section =
+        std::string(name) + ":" + kTablePartNames[static_cast<int>(TablePart::Options)];
+    char value[kTableLineBuffer];
+    readProfileString(section.c_str(), "NonTransBoundingChar", "", value, sizeof value, path);
+    if (value[0] == 0)
+        return;
+    const auto c = static_cast<unsigned char>(value[0]);
+    const char* what = hasClass(classes, c, CC_LATIN | CC_CYRILLIC) ? "a letter"
+                       : hasClass(classes, c, CC_BLANK) || c == ' ' ? "a blank"
+                       : hasClass(classes, c, CC_META)              ? "a pattern character"
+                       : c == 0x98 ? "a byte that code page 1251 has no character for"
+                                   : nullptr;
+    if (what)
+        findings.push_back({line,
+                            format("the bounding character \"%s\" is %s: choose a byte that no text holds",
+                                   std::string(1, value[0]), what),
+                            name});
+    if (value[1] != 0)
+        findings.push_back(
+            {line, format("NonTransBoundingChar=%s: only its first character counts", value), name});
+}
+
+void checkTables(const char* path, const char* onlyTable, const std::vector<TableLines>& tables,
+                 std::vector<Finding>& findings) {
+    TableRegistry registry;
+    FileTime time = 0;
+    if (!ScanTableFile(registry, path, false, &time) || registry.count == 0) {
+        findings.push_back({1,
+                            "the file names no table: a table's sections are [Name:Common], [Name:Cyr2Lat], "
+                            "[Name:Lat2Cyr] and [Name:Options]",
+                            {}});
+        return;
+    }
+    for (int32_t i = 0; i < registry.count && registry.tables; ++i) {
+        if (onlyTable && !equalsAsciiIgnoreCase(registry.names[i], onlyTable))
+            continue;
+        ConversionTable& table = registry.tables[i];
+        auto lines = std::find_if(tables.begin(), tables.end(), [&](const TableLines& t) {
+            return equalsAsciiIgnoreCase(t.name.c_str(), registry.names[i]);
+        });
+        const int32_t first = lines == tables.end() ? 1 : lines->firstHeader;
+        if (table.cyrToLatCount == 0 && table.latToCyrCount == 0)
+            findings.push_back({first,
+                                format("the table \"%s\" has no rule in either direction", registry.names[i]),
+                                registry.names[i]});
+        RulePass(table, registry.names[i], findings).judge();
+        judgeBoundingChar(*table.classes, path, registry.names[i],
+                          lines != tables.end() && lines->boundingLine ? lines->boundingLine : first,
+                          findings);
+    }
+}
+
+} // namespace
+
+bool FindTableFileWarnings(const char* path, const char* onlyTable, TableWarningReport& report) {
+    FILE* stream = std::fopen(path, "r");
+    if (!stream)
+        return false;
+    try {
+        std::vector<Finding> findings;
+        LinePass lines(findings);
+        lines.read(stream);
+        std::fclose(stream);
+        stream = nullptr;
+        checkTables(path, onlyTable, lines.tables, findings);
+        // One table alone: the lines of its own sections and its rules, nothing of the rest of the file.
+        if (onlyTable)
+            findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                          [&](const Finding& f) {
+                                              return !equalsAsciiIgnoreCase(f.table.c_str(), onlyTable);
+                                          }),
+                           findings.end());
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        findings.erase(std::unique(findings.begin(), findings.end()), findings.end());
+        for (const Finding& finding : findings)
+            report.warning(finding.line, finding.text.c_str());
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A check that cannot be made says nothing rather than end the program.
+        if (stream)
+            std::fclose(stream);
+        return false;
+    }
+}

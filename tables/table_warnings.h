@@ -1,0 +1,21 @@
+// tables/table_warnings.h: what in a table file will not do what its author most likely meant.
+//
+// The file is read by the program's own reader and its rules judged by the engine's own matching, so a
+// finding is what the program will really do; nothing is converted and the file is not changed.
+#pragma once
+
+#include <cstdint>
+
+class TableWarningReport {
+public:
+    // One finding: its line in the file (from 1) and a sentence in code page 1251, valid for the call.
+    virtual void warning(int32_t line, const char* text) = 0;
+
+protected:
+    ~TableWarningReport() = default;
+};
+
+// Checks the file at `path` (a path with its directory, as the profile reader needs) line by line, then
+// every table, or only the one whose name equals `onlyTable` (A to Z folded) when that is not null.
+// False when the file cannot be read at all; findings are told in no particular order.
+bool FindTableFileWarnings(const char* path, const char* onlyTable, TableWarningReport& report);

@@ -2,10 +2,17 @@
 //
 //   morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]
 //                   [--dictionary PATH] [FILE...]
+//   morvane-convert --explain (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME]
+//                   [--dictionary PATH] [FILE...]
+//   morvane-convert --check [--ini PATH] [--table NAME]
 //   morvane-convert --list-tables [--ini PATH]
 //   morvane-convert --help | --version
 //
-// Exit status: 0 on success, 1 for a runtime error (one line on standard error), 2 for a usage error.
+// Exit status: 0 on success, 1 for a runtime error (one line on standard error) or warnings of --check,
+// 2 for a usage error.
+#include "cli/check_command.h"
+#include "cli/explain_command.h"
+#include "cli/shown_text.h"
 #include "cli/word_list.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
@@ -31,6 +38,9 @@ namespace {
 const char kUsage[] =
     "usage: morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]\n"
     "                       [--dictionary PATH] [FILE...]\n"
+    "       morvane-convert --explain (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME]\n"
+    "                       [--dictionary PATH] [FILE...]\n"
+    "       morvane-convert --check [--ini PATH] [--table NAME]\n"
     "       morvane-convert --list-tables [--ini PATH]\n"
     "       morvane-convert --help | --version\n";
 
@@ -46,6 +56,11 @@ const char kHelp[] =
     "                    one the dictionary holds, else the usual one. PATH is a word list (one word\n"
     "                    per line, or a word, a tab and its count) or a MORVANE.LEX lexicon. With\n"
     "                    counts, the commonest spelling is written, else the first the list holds\n"
+    "  --explain         in place of the converted text, tell for each word the rules applied (with\n"
+    "                    their lines in the table file), the case restored, the passages kept and,\n"
+    "                    with --dictionary, every spelling tried and which one was chosen\n"
+    "  --check           list, as PATH:LINE: warning: TEXT, what in the table file will not do what\n"
+    "                    its author most likely meant; exit status 1 when there is any\n"
     "  --list-tables     print the names of the file's tables, one per line\n"
     "\n"
     "The FILEs are converted one after the other (standard input when there are none, or for -)\n"
@@ -53,7 +68,8 @@ const char kHelp[] =
     "through unchanged.\n";
 
 struct Options {
-    enum Mode { None, ToLatin, ToCyrillic, ListTables, Help, Version } mode = None;
+    enum Mode { None, ToLatin, ToCyrillic, Check, ListTables, Help, Version } mode = None;
+    bool explain = false;
     std::string ini;
     std::string table;
     bool tableGiven = false;
@@ -101,8 +117,11 @@ int parseArguments(int argc, char** argv, Options& options) {
             options.dictionary = argv[++i];
         } else if (argument == "--cp1251") {
             options.cp1251 = true;
+        } else if (argument == "--explain") {
+            options.explain = true;
         } else if (!setMode(argument == "--to-latin"      ? Options::ToLatin
                             : argument == "--to-cyrillic" ? Options::ToCyrillic
+                            : argument == "--check"       ? Options::Check
                             : argument == "--list-tables" ? Options::ListTables
                             : argument == "--help"        ? Options::Help
                             : argument == "--version"     ? Options::Version
@@ -115,11 +134,14 @@ int parseArguments(int argc, char** argv, Options& options) {
     const bool converting = options.mode == Options::ToLatin || options.mode == Options::ToCyrillic;
     if (options.mode == Options::None)
         return usageError("say --to-latin or --to-cyrillic");
-    if (!converting &&
-        (options.tableGiven || options.cp1251 || !options.dictionary.empty() || !options.files.empty()))
-        return usageError("--table, --cp1251, --dictionary and files belong to a conversion");
+    if (options.explain && !converting)
+        return usageError("--explain goes with --to-latin or --to-cyrillic");
+    if (!converting && options.tableGiven && options.mode != Options::Check)
+        return usageError("--table belongs to a conversion or --check");
+    if (!converting && (options.cp1251 || !options.dictionary.empty() || !options.files.empty()))
+        return usageError("--cp1251, --dictionary and files belong to a conversion");
     if ((options.mode == Options::Help || options.mode == Options::Version) && iniGiven)
-        return usageError("--ini belongs to a conversion or --list-tables");
+        return usageError("--ini belongs to a conversion, --check or --list-tables");
     return 0;
 }
 
@@ -147,16 +169,6 @@ std::string argumentBytes(const std::string& argument) {
     return bytes;
 }
 
-std::string utf8Of(const char* bytes) {
-    std::string out;
-    for (const char* c = bytes; *c != 0; ++c) {
-        const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(*c));
-        char utf8[4];
-        out.append(utf8, putUtf8(unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode), utf8));
-    }
-    return out;
-}
-
 MemoryBlock blockWithBytes(const char* bytes, size_t length) {
     MemoryBlock block = allocBlock(length + 1);
     void* data = block ? lockBlock(block) : nullptr;
@@ -172,7 +184,10 @@ MemoryBlock blockWithBytes(const char* bytes, size_t length) {
 
 class Converter {
 public:
-    Converter(ConversionTable& table, Direction direction) : table_(table), direction_(direction) {}
+    // With `explainedPath`, each text is explained (the rules' lines shown in that file) in place of
+    // being converted.
+    Converter(ConversionTable& table, Direction direction, const char* explainedPath)
+        : table_(table), direction_(direction), explainedPath_(explainedPath) {}
 
     // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted piece by
     // piece between NULs, which are written back in place.
@@ -180,6 +195,12 @@ public:
         for (size_t from = 0; from <= bytes.size();) {
             size_t nul = bytes.find('\0', from);
             const size_t to = nul == std::string::npos ? bytes.size() : nul;
+            if (explainedPath_) {
+                if (!explain(bytes.data() + from, to - from, true, error))
+                    return false;
+                from = to + 1;
+                continue;
+            }
             MemoryBlock result = nullptr;
             if (!convert(bytes.data() + from, to - from, result, error))
                 return false;
@@ -200,6 +221,13 @@ public:
             return (error = bad == SIZE_MAX ? "not enough memory"
                                             : "invalid UTF-8 at byte offset " + std::to_string(bad),
                     false);
+        if (explainedPath_) {
+            const bool explained =
+                writeExplanation(table_, direction_, source, explainedPath_, false, stdout);
+            freeBlock(source);
+            return explained ||
+                   (error = "cannot explain: not enough memory or the output cannot be written", false);
+        }
         MemoryBlock result = nullptr;
         const bool converted = table_.convertText(source, &result, direction_);
         freeBlock(source);
@@ -222,6 +250,16 @@ public:
     }
 
 private:
+    bool explain(const char* bytes, size_t length, bool cp1251, std::string& error) {
+        MemoryBlock source = blockWithBytes(bytes, length);
+        const bool explained =
+            source && writeExplanation(table_, direction_, source, explainedPath_, cp1251, stdout);
+        freeBlock(source);
+        if (!explained)
+            error = "cannot explain: not enough memory or the output cannot be written";
+        return explained;
+    }
+
     bool convert(const char* bytes, size_t length, MemoryBlock& result, std::string& error) {
         MemoryBlock source = blockWithBytes(bytes, length);
         const bool converted = source && table_.convertText(source, &result, direction_);
@@ -254,11 +292,16 @@ private:
 
     ConversionTable& table_;
     Direction direction_;
+    const char* explainedPath_;
     std::string output_;
 };
 
-int convertFiles(const Options& options, ConversionTable& table) {
-    Converter converter(table, options.mode == Options::ToLatin ? CyrToLat : LatToCyr);
+int convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath) {
+    // An explanation names the file alone: its lines are for reading, not for an editor to jump to.
+    const size_t slash = shownPath.find_last_of(std::string("/") + pathSeparator());
+    const std::string fileName = slash == std::string::npos ? shownPath : shownPath.substr(slash + 1);
+    Converter converter(table, options.mode == Options::ToLatin ? CyrToLat : LatToCyr,
+                        options.explain ? fileName.c_str() : nullptr);
     std::vector<std::string> files = options.files;
     if (files.empty())
         files.push_back("-");
@@ -281,6 +324,18 @@ int convertFiles(const Options& options, ConversionTable& table) {
         std::fflush(stdout);
     }
     return 0;
+}
+
+int checkTableFile(const std::string& path, const std::string& shownPath, const char* onlyTable) {
+    const int64_t found = writeTableFindings(path.c_str(), shownPath.c_str(), onlyTable, false, stdout);
+    if (found < 0)
+        return runtimeError("cannot read the table file " + path);
+    if (std::fflush(stdout) != 0)
+        return runtimeError(std::string("cannot write the output: ") + std::strerror(errno));
+    if (found > 0)
+        std::fprintf(stderr, "morvane-convert: %lld warning%s\n", static_cast<long long>(found),
+                     found == 1 ? "" : "s");
+    return found > 0 ? 1 : 0;
 }
 
 // A MORVANE.LEX, told by its first bytes, or else a word list; null with `error` set when it is unusable.
@@ -324,18 +379,25 @@ int main(int argc, char** argv) {
     FileTime time = 0;
     if (!fileExists(path.c_str()))
         return runtimeError("cannot read the table file " + path);
-    if (!ScanTableFile(tableRegistry, path.c_str(), false, &time) || tableRegistry.count == 0)
+    const bool loaded = ScanTableFile(tableRegistry, path.c_str(), false, &time) && tableRegistry.count > 0;
+    // A file without tables is one more finding for the check, and an error for everything else.
+    if (!loaded && !(options.mode == Options::Check && !options.tableGiven))
         return runtimeError("no conversion tables in " + path);
+    // Findings and explanations name the file as it was given, as a compiler names its sources.
+    const std::string shownPath = options.ini.empty() ? path : options.ini;
 
     if (options.mode == Options::ListTables) {
         for (int32_t i = 0; i < tableRegistry.count; ++i)
-            std::printf("%s\n",
-                        options.cp1251 ? tableRegistry.names[i] : utf8Of(tableRegistry.names[i]).c_str());
+            std::printf(
+                "%s\n",
+                options.cp1251
+                    ? tableRegistry.names[i]
+                    : shownText(tableRegistry.names[i], std::strlen(tableRegistry.names[i]), false).c_str());
         return 0;
     }
 
     int32_t index = 0;
-    if (options.tableGiven) {
+    if (options.tableGiven && loaded) {
         // A name is UTF-8 when it reads as such (as on Linux), else code page 1251 bytes (as in a
         // Windows console), whatever the text's own encoding.
         index = tableRegistry.findByName(argumentBytes(options.table).c_str());
@@ -343,13 +405,15 @@ int main(int argc, char** argv) {
             index = tableRegistry.findByName(options.table.c_str());
         if (index < 0)
             return runtimeError("no table named \"" + options.table + "\" in " + path);
-    } else {
+    } else if (loaded) {
         char active[100];
         readProfileString("Options", "ActiveTable", "", active, sizeof active, path.c_str());
         index = tableRegistry.findByName(active);
         if (index < 0)
             index = 0;
     }
+    if (options.mode == Options::Check)
+        return checkTableFile(path, shownPath, options.tableGiven ? tableRegistry.names[index] : nullptr);
     // Only the Latin-to-Cyrillic direction has spellings to choose from.
     WordList words;
     Lexicon lexicon;
@@ -360,5 +424,5 @@ int main(int argc, char** argv) {
             return runtimeError(error);
         installDictionary(dictionary);
     }
-    return convertFiles(options, tableRegistry.tables[index]);
+    return convertFiles(options, tableRegistry.tables[index], shownPath);
 }

@@ -206,10 +206,69 @@ class Cli(unittest.TestCase):
         self.expect_error(1, "cannot read the word list folder", "--to-cyrillic", "--dictionary", "folder")
         self.expect_error(1, "bad.txt: invalid UTF-8 at byte offset 3", "--to-cyrillic", "--dictionary", "bad.txt")
 
+    # The table check: findings in the form compilers use, a count on standard error, a clean shipped file.
+    def test_check_names_each_finding_with_its_line(self):
+        self.assertEqual(self.run_cli("--check"), (0, b"", b""))
+        self.write("t.ini", ini("[T:Lat2Cyr]\nщ sht\n[T:Common]\nа a\nб\n[U:Common]\nа a\nа a\n"))
+        code, out, err = self.run_cli("--check", "--ini", "t.ini")
+        lines = out.decode().splitlines()
+        self.assertEqual(code, 1, err)
+        self.assertEqual(len(lines), 3, lines)
+        self.assertTrue(lines[0].startswith("t.ini:2: warning: the columns look swapped"), lines)
+        self.assertTrue(lines[1].startswith('t.ini:5: warning: a rule needs two words: "б" alone'), lines)
+        self.assertTrue(lines[2].startswith("t.ini:8: warning: the same rule as line 7"), lines)
+        self.assertEqual(err.replace(b"\r\n", b"\n"), b"morvane-convert: 3 warnings\n")
+        code, out, err = self.run_cli("--check", "--ini", "t.ini", "--table", "u")
+        self.assertEqual((code, out.decode().count("warning:"), err.strip()), (1, 1, b"morvane-convert: 1 warning"))
+        self.expect_error(1, 'no table named "X"', "--check", "--ini", "t.ini", "--table", "X")
+        self.expect_error(1, "cannot read the table file", "--check", "--ini", "none.ini")
+        self.write("empty.ini", ini("[Options]\nLeft=1\n"))
+        code, out, _ = self.run_cli("--check", "--ini", "empty.ini")
+        self.assertEqual(code, 1)
+        self.assertIn(b"empty.ini:1: warning: the file names no table", out)
+
+    def steps_name_their_lines(self, explanation):
+        """Every rule an explanation shows stands on the line of MORVANE.INI it names."""
+        with open(os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI"), "rb") as f:
+            lines = f.read().decode("cp1251").splitlines()
+        steps = [line.split() for line in explanation.splitlines() if "MORVANE.INI:" in line]
+        self.assertTrue(steps)
+        for key, target, place in steps:
+            words = lines[int(place.split(":")[1]) - 1].split()[:2]
+            self.assertIn(words, ([key, target], [target, key]), place)
+
+    def test_explain_tells_the_choices_the_conversion_makes(self):
+        text = "Щастие, България и IKEA ЖАБА!"
+        _, converted, _ = self.run_cli("--to-latin", stdin=text.encode())
+        code, out, err = self.run_cli("--explain", "--to-latin", stdin=text.encode())
+        self.assertEqual((code, err), (0, b""))
+        told = [line.split(" → ") for line in out.decode().splitlines() if " → " in line]
+        self.assertEqual([source for source, _ in told], ["Щастие", "България", "и", "IKEA", "ЖАБА"])
+        self.assertEqual(" ".join(result for _, result in told),
+                         converted.decode().replace(",", "").replace("!", ""))
+        self.assertIn("case: capitalised", out.decode())
+        self.assertIn("a Latin passage", out.decode())
+        self.steps_name_their_lines(out.decode())
+
+    def test_explain_tells_every_spelling_the_dictionary_was_asked_about(self):
+        self.write("words.txt", "къща\nкаша\n".encode())
+        code, out, err = self.run_cli("--explain", "--to-cyrillic", "--dictionary", "words.txt",
+                                      stdin=b"Kashta kasha")
+        self.assertEqual((code, err), (0, b""))
+        text = out.decode()
+        self.assertIn("Kashta → Къща", text)
+        self.assertLess(text.index("каща  not a word"), text.index("къща  a word"))
+        self.assertIn("chosen: Къща, the first spelling the dictionary accepts", text)
+        self.assertIn('default spelling "каща"', text)
+        self.steps_name_their_lines(text)
+        _, converted, _ = self.run_cli("--to-cyrillic", "--dictionary", "words.txt", stdin=b"Kashta kasha")
+        self.assertEqual(converted.decode(), "Къща каша")
+
     def test_usage_errors(self):
         for args in ([], ["--to-latin", "--to-cyrillic"], ["--to-latin", "--bogus"], ["--to-latin", "--table"],
                      ["--list-tables", "file.txt"], ["--list-tables", "--cp1251"], ["--list-tables", "--dictionary", "w"], ["--to-cyrillic", "--dictionary"], ["--version", "--ini", "x"],
-                     ["--ini", "x.ini"]):
+                     ["--ini", "x.ini"], ["--explain"], ["--explain", "--check"], ["--check", "--cp1251"],
+                     ["--check", "--dictionary", "w"], ["--check", "file.txt"], ["--list-tables", "--table", "T"]):
             code, out, err = self.run_cli(*args)
             self.assertEqual(code, 2, args)
             self.assertEqual(out, b"", args)

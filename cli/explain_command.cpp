@@ -1,0 +1,219 @@
+// cli/explain_command.cpp: a conversion run with a trace and a dictionary that keeps what it was asked,
+// told word by word. Nothing here decides anything: every step shown is one the engine took.
+#include "cli/explain_command.h"
+
+#include "cli/shown_text.h"
+#include "engine/conversion_trace.h"
+#include "engine/dictionary.h"
+#include "engine/rule_matching.h"
+#include "engine/spelling_variants.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Candidate {
+    std::string text;
+    bool accepted;
+    int32_t frequencyClass; // -1 when the dictionary was not asked
+};
+
+// Stands in front of the installed dictionary and keeps every question and answer of one word.
+class RecordingDictionary : public Dictionary {
+public:
+    explicit RecordingDictionary(Dictionary* inner) : inner_(inner) {}
+
+    bool inForce() override { return asked = inner_->inForce(); }
+    bool accepts(const unsigned char* word, int32_t length) override {
+        const bool accepted = inner_->accepts(word, length);
+        candidates.push_back(
+            {std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length)), accepted, -1});
+        return accepted;
+    }
+    bool ranksSpellings() override { return ranking = inner_->ranksSpellings(); }
+    int32_t frequencyClass(const unsigned char* word, int32_t length) override {
+        const int32_t found = inner_->frequencyClass(word, length);
+        if (!candidates.empty())
+            candidates.back().frequencyClass = found;
+        return found;
+    }
+
+    void startWord() {
+        candidates.clear();
+        asked = ranking = false;
+    }
+
+    std::vector<Candidate> candidates;
+    bool asked = false;
+    bool ranking = false;
+
+private:
+    Dictionary* inner_; // asked only when installed in its place
+};
+
+struct Step {
+    const ConversionRule* rule; // null: the letter at `position` is copied
+    int32_t position;
+    int32_t consumed;
+};
+
+// Collects the steps of one scan; the default spelling of a dictionary word is scanned with its own.
+class StepList : public ConversionTrace {
+public:
+    void beginWord(const unsigned char*, int32_t, WordCase) override {}
+    void ruleApplied(const ConversionRule& rule, int32_t position, int32_t consumed) override {
+        steps.push_back({&rule, position, consumed});
+    }
+    void letterCopied(int32_t position) override { steps.push_back({nullptr, position, 1}); }
+    void endWord(const unsigned char*, int32_t) override {}
+    void copied(const unsigned char*, size_t, bool) override {}
+
+    std::vector<Step> steps;
+};
+
+const char* caseText(WordCase wordCase) {
+    switch (wordCase) {
+    case WC_LOWER: return nullptr;
+    case WC_CAPITAL: return "capitalised: the first letter upper case, the others lower";
+    case WC_INVERSE: return "the first letter lower case, the others upper";
+    case WC_MIXED: break;
+    }
+    return "mixed or all capitals: each letter takes the case of the source letter at the same relative "
+           "place";
+}
+
+class Explainer : public StepList {
+public:
+    Explainer(ConversionTable& table, Direction direction, RecordingDictionary* dictionary, const char* path,
+              bool cp1251, FILE* out)
+        : table_(table), direction_(direction), dictionary_(dictionary), path_(path), cp1251_(cp1251),
+          out_(out) {}
+
+    void beginWord(const unsigned char* word, int32_t length, WordCase wordCase) override {
+        word_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        wordCase_ = wordCase;
+        steps.clear();
+        if (dictionary_)
+            dictionary_->startWord();
+    }
+
+    void endWord(const unsigned char* written, int32_t length) override {
+        const std::string result(reinterpret_cast<const char*>(written), static_cast<size_t>(length));
+        line(shown(word_) + " \xE2\x86\x92 " + shown(result));
+        if (dictionary_ && dictionary_->asked)
+            explainChoice(result);
+        else
+            writeSteps(steps, "  ");
+        if (const char* text = caseText(wordCase_))
+            line("  case: " + std::string(text));
+        line("");
+    }
+
+    void copied(const unsigned char* bytes, size_t length, bool passage) override {
+        if (!passage)
+            return;
+        const std::string text(reinterpret_cast<const char*>(bytes), length);
+        const std::string bounding(1, static_cast<char>(table_.boundingChar));
+        const std::string bracketed = bounding + text + bounding;
+        line(shown(direction_ == CyrToLat ? text : bracketed) + " \xE2\x86\x92 " +
+             shown(direction_ == CyrToLat ? bracketed : text));
+        line(direction_ == CyrToLat ? "  a Latin passage, kept as it stands between bounding characters"
+                                    : "  between bounding characters: kept as it stands, without them");
+        line("");
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    void line(const std::string& text) {
+        if (std::fprintf(out_, "%s\n", text.c_str()) < 0)
+            failed_ = true;
+    }
+
+    std::string shown(const std::string& bytes) const { return shownText(bytes, cp1251_); }
+
+    std::string ruleText(const ConversionRule& rule) const {
+        const bool toLatin = direction_ == CyrToLat;
+        return shown(toLatin ? rule.cyrillic : rule.latin) + " " +
+               shown(toLatin ? rule.latin : rule.cyrillic) + "  " + path_ + ":" + std::to_string(rule.line);
+    }
+
+    void writeSteps(const std::vector<Step>& list, const std::string& indent) {
+        for (const Step& step : list)
+            line(indent + (step.rule ? ruleText(*step.rule)
+                                     : shown(word_.substr(static_cast<size_t>(step.position), 1)) +
+                                           "  no rule: copied"));
+    }
+
+    // The spelling the rules give on their own, then what the dictionary was asked and what it chose.
+    void explainChoice(const std::string& result) {
+        StepList defaults;
+        std::string spelling;
+        TextBuffer buffer;
+        buffer.open(static_cast<uint32_t>(word_.size() * 4 + 16));
+        installConversionTrace(&defaults);
+        if (buffer.handle &&
+            table_.appendDefaultSpelling(reinterpret_cast<const unsigned char*>(word_.c_str()),
+                                         static_cast<int32_t>(word_.size()), buffer))
+            spelling.assign(reinterpret_cast<const char*>(buffer.data), buffer.length);
+        installConversionTrace(this);
+        if (buffer.handle) {
+            buffer.finish();
+            freeBlock(buffer.handle);
+        }
+        line("  default spelling \"" + shown(spelling) + "\":");
+        writeSteps(defaults.steps, "    ");
+        line("  candidates the dictionary was asked about, in order:");
+        const Candidate* chosen = nullptr;
+        int number = 0;
+        for (const Candidate& candidate : dictionary_->candidates) {
+            std::string verdict = candidate.accepted ? "a word" : "not a word";
+            if (candidate.accepted && candidate.frequencyClass >= 0)
+                verdict += ", frequency class " + std::to_string(candidate.frequencyClass);
+            line("    " + std::to_string(++number) + ". " + shown(candidate.text) + "  " + verdict);
+            if (candidate.accepted && (!chosen || candidate.frequencyClass > chosen->frequencyClass))
+                chosen = &candidate;
+        }
+        std::string why;
+        if (wordContext.stopped)
+            why = "the word has too many spellings to try them all: the default spelling";
+        else if (!chosen)
+            why = "no candidate is a word: the default spelling";
+        else if (dictionary_->ranking)
+            why = "the first accepted spelling of the highest frequency class (" +
+                  std::to_string(chosen->frequencyClass) + ")";
+        else
+            why = "the first spelling the dictionary accepts";
+        line("  chosen: " + shown(result) + ", " + why);
+    }
+
+    ConversionTable& table_;
+    Direction direction_;
+    RecordingDictionary* dictionary_;
+    std::string path_;
+    bool cp1251_;
+    FILE* out_;
+    std::string word_;
+    WordCase wordCase_ = WC_LOWER;
+    bool failed_ = false;
+};
+
+} // namespace
+
+bool writeExplanation(ConversionTable& table, Direction direction, MemoryBlock text, const char* shownPath,
+                      bool cp1251, FILE* out) {
+    Dictionary* const installed = installedDictionary();
+    const bool asksDictionary = installed && direction == LatToCyr;
+    RecordingDictionary recording(asksDictionary ? installed : nullptr);
+    Explainer explainer(table, direction, asksDictionary ? &recording : nullptr, shownPath, cp1251, out);
+    if (asksDictionary)
+        installDictionary(&recording);
+    installConversionTrace(&explainer);
+    MemoryBlock result = nullptr;
+    const bool converted = table.convertText(text, &result, direction);
+    installConversionTrace(nullptr);
+    installDictionary(installed);
+    freeBlock(result);
+    return converted && !explainer.failed();
+}

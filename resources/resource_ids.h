@@ -46,6 +46,8 @@
 #define IDS_HOTKEY_IN_USE 131         // the key
 #define IDS_HOTKEY_NOT_REGISTERED 132 // the key
 #define IDS_HOTKEY_TWICE 133          // the key, the setting that has it
+#define IDS_TABLE_WARNINGS 160        // ours: the number of findings, the line of the first
+#define IDS_TABLE_WARNING 161         // ours: the line of the one finding
 
 // Strings: what an in-place conversion can meet
 #define IDS_NOTHING_SELECTED 134

@@ -115,14 +115,15 @@ bool CheckTableFile() {
     return true;
 }
 
-void ReloadTablesIfChanged() {
+bool ReloadTablesIfChanged() {
     if (!TableFileChanged())
-        return;
+        return false;
     TakeComboSelection();
     const int32_t position = tableRegistry.activeIndex;
     ScanTableFile(tableRegistry, AppState.tableFilePath, false, &AppState.tableFileTime);
     tableRegistry.activeIndex = position < tableRegistry.count ? position : 0;
     FillTableCombo();
+    return true;
 }
 
 bool EditTableFile() {

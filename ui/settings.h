@@ -30,8 +30,8 @@ bool TableFileChanged();
 bool CheckTableFile();
 
 // Reloads every table and refills the combo box when the file has changed; the selection stays at the
-// same position in the list (the first table when the list got shorter).
-void ReloadTablesIfChanged();
+// same position in the list (the first table when the list got shorter). True when it reloaded.
+bool ReloadTablesIfChanged();
 
 // Raises the Notepad that shows the table file, or starts one on it. False, with an error box, when
 // Notepad is missing or the table file's path leaves no room for the rest of its command line.

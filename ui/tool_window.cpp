@@ -12,6 +12,7 @@
 #include "ui/messages.h"
 #include "ui/selection_conversion.h"
 #include "ui/settings.h"
+#include "ui/table_warnings_notice.h"
 #include "ui/toolbar.h"
 #include "ui/tray.h"
 #include "ui/window_dictionary.h"
@@ -132,8 +133,9 @@ INT_PTR OnCommand(HWND window, UINT command) {
 
 // Edits saved in Notepad show when the user comes back to the window.
 INT_PTR OnActivate(WPARAM wParam) {
-    if (LOWORD(wParam) != WA_INACTIVE)
-        ReloadTablesIfChanged();
+    // The author of a table hears of its findings here, never in the middle of a conversion.
+    if (LOWORD(wParam) != WA_INACTIVE && ReloadTablesIfChanged())
+        TellTableWarnings();
     return TRUE;
 }
 

@@ -74,9 +74,13 @@ TEST_F(Settings, ComingBackFromNotepadReadsTheTableFileSavedThere) {
         std::vector<std::string> listed;
         const char* shown;
     } saves[] = {
-        {"[One:Common]\r\n[Three:Common]\r\n[Four:Common]\r\n", 10, {"One", "Three", "Four"}, "Three"},
-        {"[Five:Common]\r\n", -10, {"One", "Three", "Four"}, "Three"}, // older than the last load
-        {"[Five:Common]\r\n", 20, {"Five"}, "Five"},
+        // Tables with a rule each: a table without one would have a warning balloon take the activation.
+        {"[One:Common]\r\n\xE0 a\r\n[Three:Common]\r\n\xE0 a\r\n[Four:Common]\r\n\xE0 a\r\n",
+         10,
+         {"One", "Three", "Four"},
+         "Three"},
+        {"[Five:Common]\r\n\xE0 a\r\n", -10, {"One", "Three", "Four"}, "Three"}, // older than the last load
+        {"[Five:Common]\r\n\xE0 a\r\n", 20, {"Five"}, "Five"},
     };
     std::vector<std::string> listed = {"One", "Two"};
     for (const auto& save : saves) {
@@ -91,6 +95,47 @@ TEST_F(Settings, ComingBackFromNotepadReadsTheTableFileSavedThere) {
     }
     EXPECT_EQ(morvane.close(), 0);
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "ActiveTable"), "Five");
+}
+
+// A table file read again that has findings for its author says so once, in a balloon; a sound one
+// says nothing.
+TEST_F(Settings, ATableFileReadAgainTellsItsWarnings) {
+    NotepadsClosed closeThem;
+    Morvane morvane;
+    StartOptions options;
+    options.tableFile = cp1251("[One:Common]\r\nщ sht\r\n");
+    ASSERT_TRUE(morvane.start(scratchFolder("table-warnings"), options));
+    morvane.command(CMD_EDIT_TABLES);
+    ASSERT_TRUE(waitUntil([] { return !notepadsOfTheTableFile().empty(); })) << "no Notepad on MORVANE.INI";
+    HWND notepad = notepadsOfTheTableFile().front();
+    const struct {
+        const char* tables;
+        const char* told; // empty: no balloon
+    } saves[] = {
+        {"[One:Common]\r\nщ sht\r\nщ\r\n", "MORVANE.INI: 1 warning, at line 3"},
+        {"[One:Common]\r\nщ sht\r\nщ sht\r\n[One:Lat2Cyr]\r\nщ sht\r\n",
+         "MORVANE.INI: 2 warnings, first at line 3"},
+        {"[One:Common]\r\nщ sht\r\n", ""},
+    };
+    int minutes = 10;
+    for (const auto& save : saves) {
+        ASSERT_TRUE(bringToFront(notepad));
+        writeFile(morvane.tableFilePath(), cp1251(save.tables));
+        setWriteTimeFromNow(morvane.tableFilePath(), minutes += 10);
+        // A balloon takes the activation from the tool window while it shows.
+        HWND balloon = nullptr;
+        if (*save.told) {
+            SetForegroundWindow(morvane.window);
+            balloon = waitForBalloon(morvane.window);
+        } else {
+            ASSERT_TRUE(bringToFront(morvane.window));
+            balloon = currentBalloon(morvane.window);
+        }
+        EXPECT_EQ(balloon ? balloonText(balloon) : "", save.told) << save.tables;
+        if (balloon)
+            dismissBalloon(balloon);
+    }
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 // The shipped file names Bulgarian; a name is found with A to Z in any case, and one that names no

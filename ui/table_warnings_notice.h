@@ -1,0 +1,6 @@
+// ui/table_warnings_notice.h: one balloon when a table file just read again has findings for its author.
+#pragma once
+
+// Checks the table file and, when it has findings, says how many and where the first one is
+// ("MORVANE.INI: 3 warnings, first at line 45"). Nothing when it has none or cannot be checked.
+void TellTableWarnings();

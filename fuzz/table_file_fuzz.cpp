@@ -1,6 +1,8 @@
-// fuzz/table_file_fuzz.cpp: any bytes as MORVANE.INI, then conversions both ways with every table.
+// fuzz/table_file_fuzz.cpp: any bytes as MORVANE.INI, then conversions both ways with every table, and
+// the check of the file for its author.
 #include "fuzz_support.h"
 #include "tables/table_file.h"
+#include "tables/table_warnings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +11,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Every finding names a line of the file: one from 1 to the number of lines.
+struct LinesInFile : TableWarningReport {
+    void warning(int32_t line, const char* text) override {
+        if (line < 1 || line > lines || text[0] == 0)
+            __builtin_trap();
+    }
+    int32_t lines = 0;
+};
 
 const std::string& tableFilePath() {
     static const std::string path = "/tmp/morvane-fuzz-" + std::to_string(getpid()) + ".ini";
@@ -37,5 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkConversions(registry.tables[i], sample);
         checkConversions(registry.tables[i], own);
     }
+    LinesInFile findings;
+    findings.lines = 1 + static_cast<int32_t>(std::count(data, data + size, '\n'));
+    FindTableFileWarnings(tableFilePath().c_str(), nullptr, findings);
     return 0;
 }

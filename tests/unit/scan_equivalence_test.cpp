@@ -94,26 +94,42 @@ TEST(ScanEquivalence, IndexedScanGivesTheSameBytesAsThePlainScan) {
     }
 }
 
+namespace {
+
+// Up to 30 random rules in both lists, the Latin-to-Cyrillic ones of either priority, and a bounding
+// character half the time: a sorted table for whole texts.
+void fillWithRandomRules(std::mt19937& random, ConversionTable& table) {
+    const int rules = 1 + static_cast<int>(random() % 30);
+    const bool upperTargets = random() % 4 == 0;
+    for (int r = 0; r < rules; ++r) {
+        const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
+        const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
+        table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
+        table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
+    }
+    table.boundingChar = random() % 2 ? '~' : 0;
+    table.sortRules();
+}
+
+// Twenty words of either script, each followed by a blank, punctuation, a digit or the bounding character.
+std::string randomWordsText(std::mt19937& random) {
+    const std::string others = " ,.-\n~1";
+    std::string text;
+    for (int w = 0; w < 20; ++w) {
+        text += randomWord(random, random() % 2 == 0);
+        text += others[random() % others.size()];
+    }
+    return text;
+}
+
+} // namespace
+
 TEST(ScanEquivalence, WholeTextsConvertTheSameWithAndWithoutTheIndex) {
     std::mt19937 random(4242);
-    const std::string others = " ,.-\n~1";
     for (int round = 0; round < 200; ++round) {
         ConversionTable table;
-        const int rules = 1 + static_cast<int>(random() % 30);
-        const bool upperTargets = random() % 4 == 0;
-        for (int r = 0; r < rules; ++r) {
-            const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
-            const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
-            table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
-            table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
-        }
-        table.boundingChar = random() % 2 ? '~' : 0;
-        table.sortRules();
-        std::string text;
-        for (int w = 0; w < 20; ++w) {
-            text += randomWord(random, random() % 2 == 0);
-            text += others[random() % others.size()];
-        }
+        fillWithRandomRules(random, table);
+        const std::string text = randomWordsText(random);
         const auto toLatin = convertText(table, CyrToLat, text);
         const auto toCyrillic = convertText(table, LatToCyr, text);
         ConversionTableTestAccess::dropIndexes(table);
@@ -235,24 +251,10 @@ private:
 
 TEST(ScanEquivalence, ATraceIsToldTheRulesThatGiveTheIndexedConversionsBytes) {
     std::mt19937 random(1812);
-    const std::string others = " ,.-\n~1";
     for (int round = 0; round < 200; ++round) {
         ConversionTable table;
-        const int rules = 1 + static_cast<int>(random() % 30);
-        const bool upperTargets = random() % 4 == 0;
-        for (int r = 0; r < rules; ++r) {
-            const std::string a = upperTargets ? randomKey(random) : lowered(randomKey(random));
-            const std::string b = upperTargets ? randomKey(random) : lowered(randomKey(random));
-            table.addCyrToLatRule(a.c_str(), b.c_str(), 0);
-            table.addLatToCyrRule(b.c_str(), a.c_str(), static_cast<int32_t>(random() % 2));
-        }
-        table.boundingChar = random() % 2 ? '~' : 0;
-        table.sortRules();
-        std::string text;
-        for (int w = 0; w < 20; ++w) {
-            text += randomWord(random, random() % 2 == 0);
-            text += others[random() % others.size()];
-        }
+        fillWithRandomRules(random, table);
+        const std::string text = randomWordsText(random);
         for (const Direction direction : {CyrToLat, LatToCyr}) {
             const auto expected = convertText(table, direction, text);
             RebuildingTrace trace(direction, table.boundingChar);

@@ -221,6 +221,7 @@ public:
             return (error = bad == SIZE_MAX ? "not enough memory"
                                             : "invalid UTF-8 at byte offset " + std::to_string(bad),
                     false);
+        text.readApostrophesInWords(source, *table_.classes, direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
         if (explainedPath_) {
             const bool explained =
                 writeExplanation(table_, direction_, source, explainedPath_, false, stdout);

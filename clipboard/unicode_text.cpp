@@ -95,6 +95,7 @@ bool convertUnicodeText(ConversionTable& table, MemoryBlock source, MemoryBlock*
     unlockBlock(source);
     if (!engineText)
         return false;
+    text.readApostrophesInWords(engineText, *table.classes, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
     MemoryBlock converted = nullptr;
     const bool done = table.convertText(engineText, &converted, direction);
     freeBlock(engineText);

@@ -43,6 +43,31 @@ MemoryBlock UnicodeToEngine::finish(size_t length) {
     return finished;
 }
 
+void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes,
+                                             unsigned char script) {
+    constexpr uint32_t kModifierApostrophe = 0x02BC;
+    constexpr unsigned char kApostrophe = 0x92; // ’
+    if (!classes.joins[kApostrophe] || heldCount_ == 0)
+        return;
+    auto* bytes = static_cast<unsigned char*>(lockBlock(engineText));
+    if (!bytes)
+        return;
+    size_t next = 0;
+    size_t kept = 0;
+    for (size_t i = 0; bytes[i] != 0; ++i) {
+        if (bytes[i] != kHeldPlace)
+            continue;
+        const uint32_t character = held_[next++];
+        if (character == kModifierApostrophe && i > 0 && hasClass(classes, bytes[i - 1], script) &&
+            hasClass(classes, bytes[i + 1], script))
+            bytes[i] = kApostrophe;
+        else
+            held_[kept++] = character;
+    }
+    heldCount_ = kept;
+    unlockBlock(engineText);
+}
+
 bool EngineToUnicode::pairsWith(const unsigned char* bytes, size_t length) const {
     size_t places = 0;
     for (const unsigned char* end = bytes + length;

@@ -7,6 +7,7 @@
 // clipboard's UTF-16) write straight into the text's block and read straight from the result.
 #pragma once
 
+#include "engine/char_classes.h"
 #include "engine/code_page.h"
 #include "platform/memory_block.h"
 
@@ -37,6 +38,12 @@ public:
     // Ends the text after `length` bytes: the NUL-terminated text, in a block that the caller then
     // owns; null when the text was not open.
     MemoryBlock finish(size_t length);
+
+    // In a table whose classes join words at the apostrophe ’, the modifier letter apostrophe ʼ (U+02BC,
+    // which the code page lacks) between two letters of `script` becomes ’ in the finished `engineText`
+    // and is no longer held: it is the word's apostrophe, which the table's rules read (the shipped
+    // ones drop it), and what they leave of it comes back as ’. Elsewhere it keeps its held place.
+    void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script);
 
     const uint32_t* held() const { return held_; }
     size_t heldCount() const { return heldCount_; }

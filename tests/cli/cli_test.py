@@ -77,6 +77,13 @@ class Cli(unittest.TestCase):
                                           stdin=text.encode("cp1251")), (0, latin.encode("cp1251"), b""))
         code, out, _ = self.run_cli("--to-cyrillic", "--table", "Ukrainian", stdin=b"Zghorany, Kyiv\n")
         self.assertEqual((code, out.decode()), (0, "Згорани, Київ\n"))
+        # The modifier letter apostrophe, which code page 1251 lacks: inside a word the table drops it,
+        # elsewhere it passes through in place.
+        text = "Короп\u02bcє, Знам\u02bcянка, \u02bcКиїв\u02bc\n"
+        self.assertEqual(self.run_cli("--to-latin", "--table", "Ukrainian", stdin=text.encode()),
+                         (0, "Koropie, Znamianka, \u02bcKyiv\u02bc\n".encode(), b""))
+        self.assertEqual(self.run_cli("--to-cyrillic", "--table", "Ukrainian", stdin=text.encode()),
+                         (0, text.encode(), b""))
 
     def test_characters_outside_the_code_page_pass_through_in_place(self):
         text = "\ufeffщо ѝ каза ✓ → 😀 Ωμέγα дума\r\n"

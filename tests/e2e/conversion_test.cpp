@@ -96,6 +96,37 @@ TEST_F(Conversion, CharactersOutsideTheCodePageSurviveConversionAndUndo) {
     EXPECT_EQ(morvane.close(), 0);
 }
 
+// Ukrainian text that a Unicode program copied, with the modifier letter apostrophe that the code page
+// lacks: the shipped Ukrainian table converts it both ways, and Undo brings back every character.
+TEST_F(Conversion, UkrainianTextFromAUnicodeProgramConvertsAndUndoes) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("ukrainian"), withSettings("ActiveTable=Ukrainian\r\n")));
+    ASSERT_EQ(comboText(morvane.window), "Ukrainian");
+    struct Case {
+        UINT command;
+        std::wstring before;
+        std::wstring after;
+    };
+    const Case cases[] = {
+        {CMD_CYR_TO_LAT, wide("Згорани, Короп") + L"\x02BC" + wide("є, Київ, Щербухи ✓\r\n"),
+         wide("Zghorany, Koropie, Kyiv, Shcherbukhy ✓\r\n")},
+        {CMD_CYR_TO_LAT, wide("ЗНАМ’ЯНКА, Ґорґани, «Їжакевич» і ") + L"\x02BC" + wide("Єнакієве"),
+         wide("ZNAMIANKA, Gorgany, «Yizhakevych» i ") + L"\x02BC" + wide("Yenakiieve")},
+        {CMD_LAT_TO_CYR, wide("Zghorany, Kyiv ✓ Короп") + L"\x02BC" + wide("є"),
+         wide("Згорани, Київ ✓ Короп") + L"\x02BC" + wide("є")},
+    };
+    for (const Case& c : cases) {
+        putUnicode(c.before);
+        ASSERT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
+        morvane.command(c.command);
+        EXPECT_EQ(takeNotice(morvane.window), kConverted) << utf8Of(c.before);
+        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.after));
+        morvane.command(CMD_UNDO);
+        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.before)) << "Undo";
+    }
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // A conversion that cannot be done leaves the clipboard and the undo copy as they were.
 TEST_F(Conversion, FailuresWarnAndLoseNothing) {
     Morvane morvane;

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -50,6 +51,64 @@ TEST(UnicodeText, EveryCharacterKeepsItsPlace) {
         MemoryBlock source = blockOf(c.text, true);
         MemoryBlock result = nullptr;
         ASSERT_TRUE(convertUnicodeText(*table, source, &result, CyrToLat)) << c.what;
+        EXPECT_TRUE(unitsOf(result) == c.expected) << c.what;
+        EXPECT_TRUE(unitsOf(source) == c.text) << c.what << ": the source is left as it was";
+        freeBlock(result);
+        freeBlock(source);
+    }
+}
+
+namespace {
+
+// к о р п а є, є at a word's start ye, and both apostrophes of the code page dropped; every Cyrillic
+// letter of the code page when `allLetters`.
+std::unique_ptr<ConversionTable> apostropheTable(bool allLetters, bool dropsApostrophes = true) {
+    auto table = std::make_unique<ConversionTable>();
+    if (allLetters)
+        table->useClasses(allCyrillicClasses);
+    const char* const rules[][2] = {{"к", "k"}, {"о", "o"},  {"р", "r"},   {"п", "p"},
+                                    {"а", "a"}, {"є", "ie"}, {"^є", "^ye"}};
+    for (const auto& rule : rules) {
+        table->addCyrToLatRule(cp1251(rule[0]).c_str(), rule[1], 0);
+        table->addLatToCyrRule(rule[1], cp1251(rule[0]).c_str(), 0);
+    }
+    if (dropsApostrophes) {
+        table->addCyrToLatRule("'", "^", 1);
+        table->addCyrToLatRule(cp1251("’").c_str(), "^", 1);
+    }
+    table->sortRules();
+    return table;
+}
+
+} // namespace
+
+// The modifier letter apostrophe (U+02BC), which Ukrainian text often has and the code page lacks.
+TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
+    auto allLetters = apostropheTable(true);
+    auto specified = apostropheTable(false);
+    auto keeps = apostropheTable(true, false);
+    struct Case {
+        const char* what;
+        ConversionTable* table;
+        Direction direction;
+        std::u16string text;
+        std::u16string expected;
+    } cases[] = {
+        {"inside a word: dropped by the rule", allLetters.get(), CyrToLat, u"Коропʼє", u"Koropie"},
+        {"around a word: kept in place", allLetters.get(), CyrToLat, u"ʼєʼ", u"ʼyeʼ"},
+        {"two in a row: kept, and the word ends", allLetters.get(), CyrToLat, u"пʼʼє", u"pʼʼye"},
+        {"the other characters set aside keep their places", allLetters.get(), CyrToLat, u"✓пʼє✓ ʼ",
+         u"✓pie✓ ʼ"},
+        {"in a Cyrillic word that Latin to Cyrillic leaves alone", allLetters.get(), LatToCyr, u"пʼє pie",
+         u"пʼє пє"},
+        {"a table without every Cyrillic letter: no apostrophe joins", specified.get(), CyrToLat, u"пʼа",
+         u"pʼa"},
+        {"a table that keeps apostrophes writes the code page's own", keeps.get(), CyrToLat, u"пʼа", u"p’a"},
+    };
+    for (const Case& c : cases) {
+        MemoryBlock source = blockOf(c.text, true);
+        MemoryBlock result = nullptr;
+        ASSERT_TRUE(convertUnicodeText(*c.table, source, &result, c.direction)) << c.what;
         EXPECT_TRUE(unitsOf(result) == c.expected) << c.what;
         EXPECT_TRUE(unitsOf(source) == c.text) << c.what << ": the source is left as it was";
         freeBlock(result);

@@ -91,10 +91,6 @@ void initCharClasses() {
 
 namespace {
 
-unsigned char foldAscii(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // How many bytes of `a` agree with `b` once both are folded; it stops at the end of `a`. No byte
 // folds to NUL, so it never runs past the end of `b` either.
 template <typename Fold>

@@ -49,6 +49,10 @@ inline bool hasClass(unsigned char c, unsigned char flags) { return hasClass(cha
 // c + 32 for an upper-case letter, c - 32 for a lower-case one; every other byte stays.
 inline unsigned char lowerChar(unsigned char c) { return lowerChar(charClasses, c); }
 inline unsigned char upperChar(unsigned char c) { return upperChar(charClasses, c); }
+// The fold of table names and flag values: A to Z only.
+constexpr unsigned char foldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
 
 // Comparisons without regard to case come in two kinds, both here:
 // - rule texts and the table file's section header lines fold with lowerChar (Cyrillic letters too);

@@ -5,15 +5,34 @@
 #include "platform/heap.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
-// Whether the rule can apply in the scan where the word has `byte` at the position.
-bool canStartAt(const CharClassTable& classes, const PreparedRule& rule, unsigned char byte) {
-    if (!rule.usable || rule.form == KeyForm::WordStart)
-        return false;
-    return patternCharMatches(classes, rule.key[keyByteAtPosition(rule)], byte);
-}
+// The bytes that each key byte matches, in ascending order, worked out once for each key byte that the
+// list uses: the index is then built in time linear in the rules.
+class ByteMatches {
+public:
+    explicit ByteMatches(const CharClassTable& classes) : classes_(classes) {
+        for (int16_t& n : count_)
+            n = -1;
+    }
+    const unsigned char* of(unsigned char p, int32_t& n) {
+        if (count_[p] < 0) {
+            count_[p] = 0;
+            for (int t = 0; t < 256; ++t)
+                if (patternCharMatches(classes_, p, static_cast<unsigned char>(t)))
+                    bytes_[p][count_[p]++] = static_cast<unsigned char>(t);
+        }
+        n = count_[p];
+        return bytes_[p];
+    }
+
+private:
+    const CharClassTable& classes_;
+    int16_t count_[256];
+    unsigned char bytes_[256][256];
+};
 
 // Whether the rule can match where the byte after the position is `next`.
 bool mayMatchBefore(const CharClassTable& classes, const PreparedRule& rule, unsigned char next) {
@@ -95,16 +114,7 @@ int nextKeyByte(const PreparedRule& rule) {
 
 // Splits the candidates of every crowded byte by the byte after the position; a byte whose split would
 // hold too many entries stays whole. False when memory for it cannot be had.
-bool splitCrowdedBytes(RuleIndex& index) {
-    // accepts[p * 256 + n]: a key byte p matches n after the position.
-    auto* accepts = static_cast<unsigned char*>(heapAlloc(256 * 256));
-    if (!accepts)
-        return false;
-    int32_t acceptCount[256] = {};
-    for (int p = 0; p < 256; ++p)
-        for (int n = 0; n < 256; ++n)
-            acceptCount[p] += accepts[p * 256 + n] = patternCharMatches(
-                *index.classes, static_cast<unsigned char>(p), static_cast<unsigned char>(n));
+bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
     bool chosen[256] = {};
     int64_t total = 0;
     int32_t splitCount = 0;
@@ -115,7 +125,10 @@ bool splitCrowdedBytes(RuleIndex& index) {
         int64_t entries = 0;
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
             const int k = nextKeyByte(index.prepared[index.byByte[c]]);
-            entries += k < 0 ? 256 : acceptCount[k];
+            int32_t n = 256;
+            if (k >= 0)
+                matches.of(static_cast<unsigned char>(k), n);
+            entries += n;
         }
         if (entries > int64_t{kSplitGrowth} * candidates + kSplitSlack || total + entries > INT32_MAX)
             continue;
@@ -123,15 +136,22 @@ bool splitCrowdedBytes(RuleIndex& index) {
         total += entries;
         ++splitCount;
     }
-    if (splitCount > 0) {
-        index.byNext = static_cast<int32_t*>(heapAlloc(2 * sizeof(int32_t) * static_cast<size_t>(total)));
-        index.nextOffsets =
-            static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 257 * static_cast<size_t>(splitCount)));
-    }
-    if (splitCount > 0 && (!index.byNext || !index.nextOffsets)) {
-        heapFree(accepts);
+    if (splitCount == 0)
+        return true;
+    index.byNext = static_cast<int32_t*>(heapAlloc(2 * sizeof(int32_t) * static_cast<size_t>(total)));
+    index.nextOffsets =
+        static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 257 * static_cast<size_t>(splitCount)));
+    if (!index.byNext || !index.nextOffsets)
         return false;
-    }
+    unsigned char every[256];
+    for (int n = 0; n < 256; ++n)
+        every[n] = static_cast<unsigned char>(n);
+    // The bytes after the position that a candidate can match: its key byte's, or any when it ends.
+    auto nextBytesOf = [&](const PreparedRule& rule, int32_t& n) {
+        const int k = nextKeyByte(rule);
+        n = 256;
+        return k < 0 ? every : matches.of(static_cast<unsigned char>(k), n);
+    };
     int32_t* offsets = index.nextOffsets;
     int32_t filled = 0;
     for (int b = 0; b < 256; ++b) {
@@ -140,9 +160,10 @@ bool splitCrowdedBytes(RuleIndex& index) {
         // Count each next byte's candidates, then place them in list order.
         int32_t at[257] = {};
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
-            const int k = nextKeyByte(index.prepared[index.byByte[c]]);
-            for (int n = 0; n < 256; ++n)
-                at[n + 1] += k < 0 || accepts[k * 256 + n];
+            int32_t n = 0;
+            const unsigned char* bytes = nextBytesOf(index.prepared[index.byByte[c]], n);
+            for (int32_t i = 0; i < n; ++i)
+                ++at[bytes[i] + 1];
         }
         at[0] = filled;
         for (int n = 1; n <= 256; ++n)
@@ -150,24 +171,22 @@ bool splitCrowdedBytes(RuleIndex& index) {
         std::memcpy(offsets, at, sizeof at);
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
             const PreparedRule& rule = index.prepared[index.byByte[c]];
-            const int k = nextKeyByte(rule);
             const int32_t after = keyByteAtPosition(rule) + 2;
             const int32_t then = after < rule.keyLength && !hasClass(rule.key[after], CC_META)
                                      ? lowerChar(*index.classes, rule.key[after])
                                      : 0;
-            for (int n = 0; n < 256; ++n) {
-                if (k >= 0 && !accepts[k * 256 + n])
-                    continue;
-                index.byNext[2 * at[n]] = index.byByte[c];
-                index.byNext[2 * at[n] + 1] = then;
-                ++at[n];
+            int32_t n = 0;
+            const unsigned char* bytes = nextBytesOf(rule, n);
+            for (int32_t i = 0; i < n; ++i) {
+                index.byNext[2 * at[bytes[i]]] = index.byByte[c];
+                index.byNext[2 * at[bytes[i]] + 1] = then;
+                ++at[bytes[i]];
             }
         }
         filled = offsets[256];
         index.splitBy[b] = offsets;
         offsets += 257;
     }
-    heapFree(accepts);
     return true;
 }
 
@@ -209,46 +228,58 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
     freeRuleIndex(index);
     index.classes = &classes;
     const size_t slots = static_cast<size_t>(count);
+    void* matchesMemory = heapAlloc(sizeof(ByteMatches));
     index.prepared = static_cast<PreparedRule*>(heapAlloc(sizeof(PreparedRule) * slots));
     index.wordStart = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * slots));
-    if (!index.prepared || !index.wordStart) {
+    if (!matchesMemory || !index.prepared || !index.wordStart) {
+        heapFree(matchesMemory);
         freeRuleIndex(index);
         return false;
     }
-    int32_t entries = 0;
+    ByteMatches& matches = *new (matchesMemory) ByteMatches(classes);
+    // Where the rule can apply in the scan: the bytes that its key byte at the position matches.
+    auto startBytesOf = [&](const PreparedRule& rule, int32_t& n) -> const unsigned char* {
+        n = 0;
+        if (!rule.usable || rule.form == KeyForm::WordStart)
+            return nullptr;
+        return matches.of(rule.key[keyByteAtPosition(rule)], n);
+    };
+    int32_t at[257] = {};
     for (int32_t r = 0; r < count; ++r) {
         const ConversionRule& rule = rules[r];
         PreparedRule& prepared = index.prepared[r];
         prepared = keyIsLatin ? prepareRule(classes, rule.latin, rule.cyrillic)
                               : prepareRule(classes, rule.cyrillic, rule.latin);
         index.emitsUpper |= prepared.usable && prepared.emitsUpper;
+        int32_t n = 0;
         if (prepared.usable && prepared.form == KeyForm::WordStart) {
             index.wordStart[index.wordStartCount++] = r;
-            for (int b = 0; b < 256; ++b)
-                index.wordStartsWith[b] |=
-                    patternCharMatches(classes, prepared.key[1], static_cast<unsigned char>(b));
+            const unsigned char* bytes = matches.of(prepared.key[1], n);
+            for (int32_t i = 0; i < n; ++i)
+                index.wordStartsWith[bytes[i]] = true;
         }
-        for (int b = 0; b < 256; ++b)
-            entries += canStartAt(classes, prepared, static_cast<unsigned char>(b));
+        const unsigned char* bytes = startBytesOf(prepared, n);
+        for (int32_t i = 0; i < n; ++i)
+            ++at[bytes[i] + 1];
     }
-    index.byByte = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * static_cast<size_t>(entries)));
-    if (!index.byByte) {
+    for (int b = 1; b <= 256; ++b)
+        at[b] += at[b - 1];
+    std::memcpy(index.start, at, sizeof at);
+    index.byByte = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * static_cast<size_t>(at[256])));
+    bool built = index.byByte != nullptr;
+    // Each byte's rules in list order.
+    for (int32_t r = 0; built && r < count; ++r) {
+        int32_t n = 0;
+        const unsigned char* bytes = startBytesOf(index.prepared[r], n);
+        for (int32_t i = 0; i < n; ++i)
+            index.byByte[at[bytes[i]]++] = r;
+    }
+    built = built && splitCrowdedBytes(index, matches) && buildActions(index);
+    matches.~ByteMatches();
+    heapFree(matchesMemory);
+    if (!built)
         freeRuleIndex(index);
-        return false;
-    }
-    int32_t next = 0;
-    for (int b = 0; b < 256; ++b) {
-        index.start[b] = next;
-        for (int32_t r = 0; r < count; ++r)
-            if (canStartAt(classes, index.prepared[r], static_cast<unsigned char>(b)))
-                index.byByte[next++] = r;
-    }
-    index.start[256] = next;
-    if (!splitCrowdedBytes(index) || !buildActions(index)) {
-        freeRuleIndex(index);
-        return false;
-    }
-    return true;
+    return built;
 }
 
 void freeRuleIndex(RuleIndex& index) {

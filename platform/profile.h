@@ -27,3 +27,19 @@ int32_t readProfileInt(const char* section, const char* key, int32_t fallback, c
 // key. Every other line of the file stays as it was. False when the file could not be written, or when
 // a name or the value holds a line break (it would add a line of its own).
 bool writeProfileString(const char* section, const char* key, const char* value, const char* path);
+
+// One file read once for many reads, as loading every table's options takes: the file is read and its
+// sections found in one pass, and each read then costs about what its section holds. A read gives what
+// readProfileString would give on the file as it stood when the snapshot was made; a missing or
+// unreadable file reads as an empty one.
+struct ProfileSnapshot;
+
+// Null when memory for it cannot be had.
+ProfileSnapshot* openProfileSnapshot(const char* path);
+
+// readProfileString on the snapshot.
+uint32_t readSnapshotString(const ProfileSnapshot* snapshot, const char* section, const char* key,
+                            const char* fallback, char* buffer, uint32_t size);
+
+// A null snapshot is ignored.
+void closeProfileSnapshot(ProfileSnapshot* snapshot);

@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-namespace {
-
 const char* skipBlanks(const char* line) {
     while (hasClass(static_cast<unsigned char>(*line), CC_BLANK))
         ++line;
     return line;
 }
+
+namespace {
 
 // Copies bytes up to one of the stop bytes or the end of the line, keeping at most size - 1 of them;
 // returns where the copy stopped.

@@ -60,6 +60,9 @@ struct TableLineCount {
     }
 };
 
+// The line from its first byte that is not a blank (CC_BLANK) on.
+const char* skipBlanks(const char* line);
+
 // Whether the line's first non-blank byte is "[" or ";".
 bool IsSectionLine(const char* line);
 bool IsCommentLine(const char* line);

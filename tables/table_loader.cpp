@@ -5,6 +5,9 @@
 #include "platform/profile.h"
 #include "tables/table_file.h"
 
+#include "platform/heap.h"
+
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -29,42 +32,194 @@ void applyRuleLine(ConversionTable& table, TablePart part, const char* a, const 
     }
 }
 
-// Reads the rule lines of the section that starts at the stream's position, up to the next line that
-// begins with "[" or the end of the file.
-void readRules(FILE* stream, ConversionTable& table, TablePart part, int32_t headerLine) {
-    char line[kTableLineBuffer];
-    char a[kTableLineBuffer];
-    char b[kTableLineBuffer];
-    TableLineCount lines{headerLine};
-    while (std::fgets(line, sizeof line, stream)) {
-        lines.count(line);
-        if (IsSectionLine(line))
-            break;
-        if (!IsCommentLine(line) && SplitRuleLine(line, a, b) == 2)
-            applyRuleLine(table, part, a, b, lines.line);
+// The rule lines of one section, read from the stream or from the index's lines.
+class SectionLines {
+public:
+    SectionLines(FILE* stream, const SectionIndex* sections) : stream_(stream), sections_(sections) {}
+
+    // Moves to the line after the section's header; false when the section is missing.
+    bool find(const char* name, TablePart part) {
+        // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
+        char header[kTableNameBuffer + 16];
+        std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
+        if (!sections_)
+            return FindSectionLine(stream_, header, &headerLine_);
+        place_ = sections_->find(header, &headerLine_);
+        return place_ >= 0;
     }
+
+    // Hands each rule line's two tokens and its line number to `apply`, up to the next line that
+    // begins with "[" or the end of the file; false as soon as `apply` is.
+    template <typename Apply>
+    bool read(const Apply& apply) {
+        char piece[kTableLineBuffer];
+        char a[kTableLineBuffer];
+        char b[kTableLineBuffer];
+        TableLineCount lines{headerLine_};
+        for (;;) {
+            const char* line =
+                sections_ ? sections_->lineAt(place_) : std::fgets(piece, sizeof piece, stream_);
+            if (!line)
+                return true;
+            lines.count(line);
+            if (IsSectionLine(line))
+                return true;
+            if (!IsCommentLine(line) && SplitRuleLine(line, a, b) == 2 && !apply(a, b, lines.line))
+                return false;
+        }
+    }
+
+private:
+    FILE* stream_;
+    const SectionIndex* sections_;
+    int64_t place_ = -1;
+    int32_t headerLine_ = 0;
+};
+
+// The lines of one direction section, in file order, and which of them a later line of the same two
+// texts (under equalsIgnoreCase) will remove again.
+class DirectionLines {
+public:
+    // `fold`: the table's letters' lower-case forms, under which two texts are equal.
+    explicit DirectionLines(const unsigned char* fold) : last_(fold) {}
+    ~DirectionLines() {
+        heapFree(texts_);
+        heapFree(entries_);
+    }
+    DirectionLines(const DirectionLines&) = delete;
+    DirectionLines& operator=(const DirectionLines&) = delete;
+
+    bool read(SectionLines& lines, const char* name, TablePart part) {
+        if (!lines.find(name, part))
+            return true;
+        if (!lines.read([this](const char* a, const char* b, int32_t line) { return keep(a, b, line); }))
+            return false;
+        // From the last line back, so that the index names the last line of each pair.
+        for (size_t i = count_; i-- > 0;)
+            if (!last_.add(text(i), entries_[i].length, static_cast<int64_t>(i)))
+                return false;
+        return true;
+    }
+
+    // Whether a line of the section has these two texts.
+    bool has(const char* a, const char* b) const {
+        char pair[2 * kTableLineBuffer];
+        const size_t length = joined(a, b, pair);
+        return last_.find(pair, length) >= 0;
+    }
+
+    // Each line that no later line removes, in file order: what the section leaves.
+    template <typename Add>
+    void forEachKept(const Add& add) const {
+        for (size_t i = 0; i < count_; ++i)
+            if (last_.find(text(i), entries_[i].length) == static_cast<int64_t>(i))
+                add(text(i), text(i) + std::strlen(text(i)) + 1, entries_[i].line);
+    }
+
+private:
+    struct Entry {
+        size_t start;  // in texts_
+        size_t length; // of both texts and the NUL between them
+        int32_t line;
+    };
+
+    // The two texts as one, NUL between them.
+    static size_t joined(const char* a, const char* b, char* pair) {
+        const size_t la = std::strlen(a);
+        const size_t lb = std::strlen(b);
+        std::memcpy(pair, a, la + 1);
+        std::memcpy(pair + la + 1, b, lb);
+        return la + 1 + lb;
+    }
+    const char* text(size_t i) const { return texts_ + entries_[i].start; }
+
+    bool keep(const char* a, const char* b, int32_t line) {
+        char pair[2 * kTableLineBuffer];
+        const size_t length = joined(a, b, pair);
+        if (count_ == slots_) {
+            const size_t slots = slots_ ? 2 * slots_ : 64;
+            void* grown = heapResize(entries_, sizeof(Entry) * slots);
+            if (!grown)
+                return false;
+            entries_ = static_cast<Entry*>(grown);
+            slots_ = slots;
+        }
+        if (used_ + length + 1 > size_) {
+            const size_t size = 2 * size_ + length + 1;
+            void* grown = heapResize(texts_, size);
+            if (!grown)
+                return false;
+            texts_ = static_cast<char*>(grown);
+            size_ = size;
+        }
+        std::memcpy(texts_ + used_, pair, length);
+        texts_[used_ + length] = 0;
+        entries_[count_++] = Entry{used_, length, line};
+        used_ += length + 1;
+        return true;
+    }
+
+    char* texts_ = nullptr; // each line's two texts, NUL after each
+    size_t used_ = 0;
+    size_t size_ = 0;
+    Entry* entries_ = nullptr;
+    size_t count_ = 0;
+    size_t slots_ = 0;
+    TextIndex last_;
+};
+
+// The sections line by line in the loader's order, each direction line removing the equal pairs first.
+void applySectionsInOrder(SectionLines& lines, const char* name, ConversionTable& table) {
+    for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr})
+        if (lines.find(name, part))
+            lines.read([&](const char* a, const char* b, int32_t line) {
+                applyRuleLine(table, part, a, b, line);
+                return true;
+            });
 }
 
 } // namespace
 
-void LoadTable(FILE* stream, const char* path, const char* name, ConversionTable& table) {
+void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot* profile, const char* path,
+               const char* name, ConversionTable& table) {
     char section[kTableNameBuffer + 16];
     std::snprintf(section, sizeof section, "%s:%s", name, nameOf(TablePart::Options));
+    auto readOption = [&](const char* key, char* buffer, uint32_t size) {
+        if (profile)
+            readSnapshotString(profile, section, key, "", buffer, size);
+        else
+            readProfileString(section, key, "", buffer, size, path);
+    };
     // The letters first: a one-direction line replaces a Common pair compared in the table's letters.
     char letters[8];
-    readProfileString(section, "CyrillicLetters", "", letters, sizeof letters, path);
+    readOption("CyrillicLetters", letters, sizeof letters);
     if (equalsAsciiIgnoreCase(letters, "All"))
         table.useClasses(allCyrillicClasses);
-    // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
-    char header[kTableNameBuffer + 16];
-    for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr}) {
-        std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
-        int32_t headerLine = 0;
-        if (FindSectionLine(stream, header, &headerLine))
-            readRules(stream, table, part, headerLine);
+    // A direction line removes every rule of its two texts before it adds its own, which, line after
+    // line, would search the list each time. The same rules in the same order come from reading the
+    // direction sections first: a Common rule that one of their lines would remove is never added,
+    // and of their own lines only the last of each pair stays. Without memory for that, line by line.
+    SectionLines lines(stream, sections);
+    DirectionLines cyrToLat(table.classes->lower);
+    DirectionLines latToCyr(table.classes->lower);
+    if (cyrToLat.read(lines, name, TablePart::Cyr2Lat) && latToCyr.read(lines, name, TablePart::Lat2Cyr)) {
+        if (lines.find(name, TablePart::Common))
+            lines.read([&](const char* a, const char* b, int32_t line) {
+                if (!cyrToLat.has(a, b))
+                    table.addCyrToLatRule(a, b, 0, line);
+                if (!latToCyr.has(b, a))
+                    table.addLatToCyrRule(b, a, 0, line);
+                return true;
+            });
+        cyrToLat.forEachKept(
+            [&](const char* a, const char* b, int32_t line) { table.addCyrToLatRule(a, b, 1, line); });
+        latToCyr.forEachKept(
+            [&](const char* a, const char* b, int32_t line) { table.addLatToCyrRule(a, b, 1, line); });
+    } else {
+        applySectionsInOrder(lines, name, table);
     }
     char bounding[2];
-    readProfileString(section, "NonTransBoundingChar", "", bounding, sizeof bounding, path);
+    readOption("NonTransBoundingChar", bounding, sizeof bounding);
     table.boundingChar = static_cast<unsigned char>(bounding[0]);
     table.sortRules();
 }

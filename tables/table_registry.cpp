@@ -6,6 +6,7 @@
 #include "tables/table_loader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -31,13 +32,12 @@ void TableRegistry::clear() {
     }
     count = 0;
     activeIndex = 0;
+    nameIndex.clear();
 }
 
 int32_t TableRegistry::findByName(const char* text) const {
-    for (int32_t i = 0; i < count; ++i)
-        if (equalsAsciiIgnoreCase(names[i], text))
-            return i;
-    return -1;
+    // The index folds as equalsAsciiIgnoreCase does.
+    return static_cast<int32_t>(nameIndex.find(text, std::strlen(text)));
 }
 
 bool TableRegistry::addName(const char* name) {
@@ -51,8 +51,10 @@ bool TableRegistry::addName(const char* name) {
         capacity += kNameStep;
     }
     char* copy = heapCopyText(name);
-    if (!copy)
+    if (!copy || !nameIndex.add(copy, std::strlen(copy), count)) {
+        heapFree(copy);
         return false;
+    }
     names[count++] = copy;
     return true;
 }
@@ -70,7 +72,13 @@ void TableRegistry::loadTables(const char* path) {
     tables = static_cast<ConversionTable*>(memory);
     for (int32_t i = 0; i < count; ++i)
         new (&tables[i]) ConversionTable();
+    // The file's sections are found once for all the tables. Without memory for that, each table's
+    // are looked for from the first line, and its options read from the file again.
+    SectionIndex sections;
+    const bool indexed = sections.build(stream);
+    ProfileSnapshot* profile = openProfileSnapshot(path);
     for (int32_t i = 0; i < count; ++i)
-        LoadTable(stream, path, names[i], tables[i]);
+        LoadTable(stream, indexed ? &sections : nullptr, profile, path, names[i], tables[i]);
+    closeProfileSnapshot(profile);
     std::fclose(stream);
 }

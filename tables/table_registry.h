@@ -5,8 +5,19 @@
 #pragma once
 
 #include "engine/conversion_table.h"
+#include "tables/text_index.h"
 
 #include <cstdint>
+
+// foldAscii as a map, for the name index.
+struct AsciiFold {
+    unsigned char map[256];
+    constexpr AsciiFold() : map() {
+        for (int c = 0; c < 256; ++c)
+            map[c] = foldAscii(static_cast<unsigned char>(c));
+    }
+};
+inline constexpr AsciiFold kAsciiFold{};
 
 struct TableRegistry {
     char** names = nullptr;            // owned copies, in the order they first appear in the file
@@ -14,6 +25,9 @@ struct TableRegistry {
     int32_t capacity = 0;              // slots of `names`, grown by 10
     int32_t activeIndex = 0;           // the table conversions use
     ConversionTable* tables = nullptr; // owned; tables[i] is named names[i]; null before a load
+    // Every name's index, so that a file of many tables is listed in time linear in its names. Kept by
+    // addName and clear; findByName goes through it.
+    TextIndex nameIndex{kAsciiFold.map};
 
     TableRegistry() = default;
     ~TableRegistry(); // clears and frees the names array

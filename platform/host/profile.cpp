@@ -10,12 +10,16 @@
 // every Windows process; without WINDIR such a file is never found and cannot be written.
 #include "platform/profile.h"
 
+#include "platform/profile_text.h"
+
 #include "platform/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,133 +28,7 @@
 
 namespace {
 
-// Section and key names follow the Windows reader's own rule, not one of ours: only A to Z fold, so
-// Cyrillic names must match in case, and the blanks around a name do not count (the profile tests hold
-// both builds to it). That it agrees with the table-name compare of engine/char_classes.h is the
-// operating system's doing; this folder cannot use that one, and must not change with it.
-unsigned char folded(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : static_cast<unsigned char>(c);
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Bytes [begin, end) of the file text.
-struct Span {
-    size_t begin;
-    size_t end;
-};
-
-Span trimmed(const std::string& text, Span span) {
-    while (span.begin < span.end && isBlank(text[span.begin]))
-        ++span.begin;
-    while (span.end > span.begin && isBlank(text[span.end - 1]))
-        --span.end;
-    return span;
-}
-
-bool sameName(const std::string& text, Span span, const std::string& name) {
-    if (span.end - span.begin != name.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (folded(text[span.begin + i]) != folded(name[i]))
-            return false;
-    return true;
-}
-
-enum class LineKind { Blank, Comment, Header, Key, Other };
-
-// One line: its content, its line end (empty on an unterminated last line), and what it holds.
-struct Line {
-    Span content;
-    size_t next; // where the following line starts
-    LineKind kind;
-    Span name;  // header or key name, trimmed
-    Span value; // key value, trimmed; quotes still on
-};
-
-Line parseLine(const std::string& text, size_t start) {
-    Line line{};
-    size_t end = start;
-    while (end < text.size() && !isLineEnd(text[end]))
-        ++end;
-    line.content = {start, end};
-    line.next = end;
-    if (line.next < text.size() && text[line.next] == '\r')
-        ++line.next;
-    if (line.next < text.size() && text[line.next] == '\n')
-        ++line.next;
-
-    const Span body = trimmed(text, line.content);
-    size_t closing = body.end;
-    while (closing > body.begin && text[closing - 1] != ']')
-        --closing;
-    if (body.begin == body.end) {
-        line.kind = LineKind::Blank;
-    } else if (text[body.begin] == ';') {
-        line.kind = LineKind::Comment;
-    } else if (text[body.begin] == '[' && closing > body.begin + 1) {
-        line.kind = LineKind::Header;
-        line.name = trimmed(text, {body.begin + 1, closing - 1});
-    } else {
-        size_t equals = body.begin;
-        while (equals < body.end && text[equals] != '=')
-            ++equals;
-        if (equals < body.end) {
-            line.kind = LineKind::Key;
-            line.name = trimmed(text, {body.begin, equals});
-            line.value = trimmed(text, {equals + 1, body.end});
-        } else {
-            line.kind = LineKind::Other;
-        }
-    }
-    return line;
-}
-
-std::vector<Line> parseLines(const std::string& text) {
-    std::vector<Line> lines;
-    for (size_t start = 0; start < text.size();) {
-        lines.push_back(parseLine(text, start));
-        start = lines.back().next;
-    }
-    return lines;
-}
-
-// Where a key stands in the file: the first section of the name and the first key of the name in it.
-struct Place {
-    int header = -1;   // index of the section's header line, -1 when there is no such section
-    int key = -1;      // index of the key's line, -1 when the section lacks it
-    int lastLine = -1; // the section's last line that is neither blank nor a comment (or its header)
-};
-
-Place findKey(const std::string& text, const std::vector<Line>& lines, const std::string& section,
-              const std::string& key) {
-    Place place;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (line.kind == LineKind::Header) {
-            if (place.header >= 0)
-                break;
-            if (sameName(text, line.name, section))
-                place.header = place.lastLine = static_cast<int>(i);
-            continue;
-        }
-        if (place.header < 0)
-            continue;
-        if (line.kind != LineKind::Blank && line.kind != LineKind::Comment)
-            place.lastLine = static_cast<int>(i);
-        if (place.key < 0 && line.kind == LineKind::Key && sameName(text, line.name, key))
-            place.key = static_cast<int>(i);
-    }
-    return place;
-}
-
-std::string trimmedName(const char* name) {
-    std::string text(name);
-    const Span span = trimmed(text, {0, text.size()});
-    return text.substr(span.begin, span.end - span.begin);
-}
+using namespace profile_text;
 
 // The file a path names: a bare name is looked up in the Windows directory.
 std::string resolvedPath(const char* path) {
@@ -191,28 +69,7 @@ bool lookUp(const char* section, const char* key, const char* path, std::string*
     std::string text;
     if (readWhole(resolvedPath(path), &text) != ReadResult::Read)
         return false;
-    const std::vector<Line> lines = parseLines(text);
-    const Place place = findKey(text, lines, trimmedName(section), trimmedName(key));
-    if (place.key < 0)
-        return false;
-    Span span = lines[place.key].value;
-    const size_t length = span.end - span.begin;
-    if (length >= 2 && (text[span.begin] == '"' || text[span.begin] == '\'') &&
-        text[span.end - 1] == text[span.begin]) {
-        ++span.begin;
-        --span.end;
-    }
-    value->assign(text, span.begin, span.end - span.begin);
-    return true;
-}
-
-uint32_t copyOut(const std::string& text, char* buffer, uint32_t size) {
-    if (size == 0)
-        return 0;
-    const size_t count = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
-    return static_cast<uint32_t>(count);
+    return valueIn(text, 0, trimmedName(section), trimmedName(key), value);
 }
 
 // Digits after an optional sign and base prefix, wrapping at 32 bits, as the Windows reader counts.
@@ -259,26 +116,25 @@ std::string lineEndOf(const std::string& text) {
 // The file's text after the write, or false when nothing needs to change.
 bool editedText(const std::string& text, const std::string& section, const std::string& key,
                 const char* value, std::string* edited) {
-    const std::vector<Line> lines = parseLines(text);
-    const Place place = findKey(text, lines, section, key);
+    const Place place = findKey(text, 0, section, key);
     const std::string eol = lineEndOf(text);
     *edited = text;
     if (!value) {
-        if (place.key < 0)
+        if (!place.hasKey)
             return false;
-        const Line& line = lines[place.key];
+        const Line& line = place.key;
         edited->erase(line.content.begin, line.next - line.content.begin);
         return true;
     }
-    if (place.key >= 0) {
+    if (place.hasKey) {
         // Keep the line's own spelling of the name and its blanks up to the old value.
-        const Line& line = lines[place.key];
+        const Line& line = place.key;
         edited->replace(line.value.begin, line.content.end - line.value.begin, value);
         return true;
     }
     const std::string entry = key + "=" + value;
-    if (place.header >= 0) {
-        const Line& after = lines[place.lastLine];
+    if (place.hasHeader) {
+        const Line& after = place.lastLine;
         if (after.next == after.content.end)
             edited->insert(after.next, eol + entry); // the file's last line, without a line end
         else
@@ -328,17 +184,17 @@ bool replaceFile(const std::string& path, const std::string& text) {
 
 } // namespace
 
+bool readProfileFile(const char* path, std::string* text) {
+    return readWhole(resolvedPath(path), text) == ReadResult::Read;
+}
+
 uint32_t readProfileString(const char* section, const char* key, const char* fallback, char* buffer,
                            uint32_t size, const char* path) {
     std::string value;
     if (!section || !key)
         return copyOut(value, buffer, size);
-    if (!lookUp(section, key, path, &value)) {
-        value = fallback ? fallback : "";
-        while (!value.empty() && value.back() == ' ')
-            value.pop_back();
-    }
-    return copyOut(value, buffer, size);
+    const bool found = lookUp(section, key, path, &value);
+    return copyValueOrFallback(found, value, fallback, buffer, size);
 }
 
 int32_t readProfileInt(const char* section, const char* key, int32_t fallback, const char* path) {

@@ -47,6 +47,14 @@ std::string readString(const char* section, const char* key, const std::string& 
     std::string buffer(size, 'x');
     const uint32_t length = readProfileString(section, key, fallback, &buffer[0], size, path.c_str());
     EXPECT_EQ(length, std::string(buffer.c_str()).size()) << section << "/" << key;
+    // The file read once for many reads gives the same; on Windows our reading against the kernel's.
+    ProfileSnapshot* snapshot = openProfileSnapshot(path.c_str());
+    EXPECT_NE(snapshot, nullptr);
+    std::string again(size, 'x');
+    const uint32_t againLength = readSnapshotString(snapshot, section, key, fallback, &again[0], size);
+    closeProfileSnapshot(snapshot);
+    EXPECT_EQ(again.c_str(), std::string(buffer.c_str())) << "snapshot of " << section << "/" << key;
+    EXPECT_EQ(againLength, length) << "snapshot of " << section << "/" << key;
     return buffer.c_str();
 }
 

@@ -1,10 +1,12 @@
 // The table file: section headers, the tables they name, and the rules and options each table gets.
 #include "engine/char_classes.h"
 #include "platform/file_info.h"
+#include "platform/profile.h"
 #include "tables/table_file.h"
 #include "test_support.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,8 +236,8 @@ TEST(TableFile, TablesThatCannotBeAllocatedLeaveNoNamesBehind) {
     FaultInjectionGuard guard;
     TableFile file("[A:Common]\nа a\n[B:Common]\nб b\n");
     TableRegistry registry;
-    // The two names, then the tables array.
-    failAllocations(Allocations::Heap, 3);
+    // The names array, "A" with its place in the name index (slots and texts), "B", then the tables array.
+    failAllocations(Allocations::Heap, 5);
     FileTime time = 0;
     EXPECT_TRUE(ScanTableFile(registry, file.path(), false, &time));
     EXPECT_EQ(registry.count, 0);
@@ -247,8 +249,8 @@ TEST(TableFile, NameThatCannotBeStoredIsLeftOut) {
     FaultInjectionGuard guard;
     TableFile file("[A:Common]\nа a\n[B:Common]\nб b\n");
     TableRegistry registry;
-    // The names array, the copy of "A", then the copy of "B" fails.
-    failAllocations(Allocations::Heap, 2);
+    // The names array, the copy of "A" and its place in the name index, then the copy of "B" fails.
+    failAllocations(Allocations::Heap, 4);
     FileTime time = 0;
     EXPECT_TRUE(ScanTableFile(registry, file.path(), false, &time));
     stopFailingAllocations();
@@ -316,5 +318,113 @@ TEST(TableFile, OneDirectionLinesReplaceCommonPairsInTheTablesLetters) {
         TableRegistry registry;
         ASSERT_TRUE(reload(registry, file).found);
         EXPECT_EQ(rulesOf(registry.tables[0], CyrToLat), c.cyrToLat) << c.options;
+    }
+}
+
+namespace {
+
+// A table loaded as the file's rules put it, with nothing found in advance: each section looked for
+// from the first line, and each direction line removing its two texts from its list before adding them.
+void loadLineByLine(const char* path, const char* name, ConversionTable& table) {
+    const std::string options = std::string(name) + ":Options";
+    char letters[8];
+    readProfileString(options.c_str(), "CyrillicLetters", "", letters, sizeof letters, path);
+    if (equalsAsciiIgnoreCase(letters, "All"))
+        table.useClasses(allCyrillicClasses);
+    FILE* stream = std::fopen(path, "r");
+    ASSERT_NE(stream, nullptr);
+    const char* const parts[] = {"Common", "Cyr2Lat", "Lat2Cyr"};
+    for (int part = 0; part < 3; ++part) {
+        int32_t headerLine = 0;
+        if (!FindSectionLine(stream, ("[" + std::string(name) + ":" + parts[part] + "]").c_str(),
+                             &headerLine))
+            continue;
+        char line[kTableLineBuffer];
+        TableLineCount lines{headerLine};
+        while (std::fgets(line, sizeof line, stream)) {
+            lines.count(line);
+            if (IsSectionLine(line))
+                break;
+            char a[kTableLineBuffer] = {};
+            char b[kTableLineBuffer] = {};
+            if (IsCommentLine(line) || std::sscanf(line, "%127s %127s", a, b) != 2)
+                continue;
+            if (part == 0) {
+                table.addCyrToLatRule(a, b, 0, lines.line);
+                table.addLatToCyrRule(b, a, 0, lines.line);
+            } else if (part == 1) {
+                table.removeCyrToLatRule(a, b);
+                table.addCyrToLatRule(a, b, 1, lines.line);
+            } else {
+                table.removeLatToCyrRule(a, b);
+                table.addLatToCyrRule(a, b, 1, lines.line);
+            }
+        }
+    }
+    std::fclose(stream);
+    char bounding[2];
+    readProfileString((std::string(name) + ":Options").c_str(), "NonTransBoundingChar", "", bounding, 2,
+                      path);
+    table.boundingChar = static_cast<unsigned char>(bounding[0]);
+    table.sortRules();
+}
+
+// Sections of a few names in any order, repeated now and then, with headers that differ in case and
+// rules whose texts recur in other cases, so that direction lines replace Common ones and each other.
+std::string randomTableFile(std::mt19937& random) {
+    const char* const names[] = {"A", "a", "Б", "б", "Two words", "Я"};
+    const char* const parts[] = {"Common", "common", "Cyr2Lat", "CYR2LAT", "Lat2Cyr", "Options", "Rules"};
+    const char* const texts[] = {"а", "А", "б", "ш", "Ш", "sh", "SH", "Sh", "a", "b", "^ю", "yu^", "є", "Є"};
+    std::string file;
+    for (int section = 1 + static_cast<int>(random() % 12); section > 0; --section) {
+        file += std::string(random() % 4 ? "" : " ") + "[" + names[random() % 6] + ":" + parts[random() % 7] +
+                "]" + (random() % 5 ? "" : " ; note") + "\n";
+        for (int line = static_cast<int>(random() % 10); line > 0; --line) {
+            const unsigned kind = random() % 12;
+            if (kind == 0)
+                file += "; " + std::string(texts[random() % 14]) + " " + texts[random() % 14] + "\n";
+            else if (kind == 1)
+                file += random() % 3 ? "NonTransBoundingChar=" + std::string(random() % 2 ? "~" : "|x") + "\n"
+                                     : std::string("CyrillicLetters=All\n");
+            else if (kind == 2) // a long line whose second piece holds two tokens
+                file +=
+                    std::string(126, ';') + " " + texts[random() % 14] + " " + texts[random() % 14] + "\n";
+            else if (kind == 3)
+                file += "\n";
+            else
+                file += std::string(texts[random() % 14]) + (random() % 2 ? " " : "\t") +
+                        texts[random() % 14] + (random() % 4 ? "" : " third") + "\n";
+        }
+    }
+    return file;
+}
+
+} // namespace
+
+// The loader finds every section in one pass and the pairs a direction line replaces through an index;
+// it must give each table the rules, in the order, that the line-by-line reading gives.
+TEST(TableFile, LoadingGivesWhatReadingLineByLineGives) {
+    std::mt19937 random(2026);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomTableFile(random);
+        TableFile file(text);
+        TableRegistry registry;
+        reload(registry, file);
+        for (int32_t i = 0; i < registry.count; ++i) {
+            ConversionTable plain;
+            loadLineByLine(file.path(), registry.names[i], plain);
+            for (Direction direction : {CyrToLat, LatToCyr}) {
+                ASSERT_EQ(rulesOf(registry.tables[i], direction), rulesOf(plain, direction))
+                    << "round " << round << ", table " << utf8(registry.names[i]) << ":\n"
+                    << utf8(text);
+                const ConversionTable& loaded = registry.tables[i];
+                for (int32_t r = 0; r < (direction == CyrToLat ? plain.cyrToLatCount : plain.latToCyrCount);
+                     ++r)
+                    ASSERT_EQ((direction == CyrToLat ? loaded.cyrToLatRules : loaded.latToCyrRules)[r].line,
+                              (direction == CyrToLat ? plain.cyrToLatRules : plain.latToCyrRules)[r].line)
+                        << "round " << round << ", rule " << r;
+            }
+            ASSERT_EQ(registry.tables[i].boundingChar, plain.boundingChar) << "round " << round;
+        }
     }
 }

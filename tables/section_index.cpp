@@ -65,18 +65,18 @@ bool SectionIndex::build(FILE* stream) {
         }
         if (!headers_.add(at, header, static_cast<int64_t>(foundCount_)))
             return false;
-        found_[foundCount_++] = Found{static_cast<int64_t>(used_), lines.line};
+        found_[foundCount_++] = Found{static_cast<int64_t>(used_), lines};
     }
     return !std::ferror(stream);
 }
 
-int64_t SectionIndex::find(const char* header, int32_t* line) const {
+int64_t SectionIndex::find(const char* header, TableLineCount* count) const {
     const size_t length = std::strlen(header);
     if (headerLength(header) == length) {
         const int64_t found = headers_.find(header, length);
         if (found < 0)
             return -1;
-        *line = found_[found].line;
+        *count = found_[found].count;
         return found_[found].place;
     }
     // A name that the file cannot give (with a "]" in it) is looked for line by line.
@@ -85,7 +85,7 @@ int64_t SectionIndex::find(const char* header, int32_t* line) const {
     while (const char* piece = lineAt(place)) {
         lines.count(piece);
         if (startsWithIgnoreCase(skipBlanks(piece), header)) {
-            *line = lines.line;
+            *count = lines;
             return place;
         }
     }

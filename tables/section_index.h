@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/char_classes.h"
+#include "tables/table_file.h"
 #include "tables/text_index.h"
 
 #include <cstddef>
@@ -25,9 +26,9 @@ public:
     bool build(FILE* stream);
 
     // The place of the line after the first line that begins with `header` (after blanks, letters
-    // folded with lowerChar), as FindSectionLine finds it, with that line's number in `line`; -1 when
-    // there is none.
-    int64_t find(const char* header, int32_t* line) const;
+    // folded with lowerChar), as FindSectionLine finds it, with the count of lines after that line's
+    // piece in `count`; -1 when there is none.
+    int64_t find(const char* header, TableLineCount* count) const;
 
     // The line at `place`, moving `place` to the next one; null past the last line.
     const char* lineAt(int64_t& place) const;
@@ -36,7 +37,7 @@ private:
     TextIndex headers_{charClasses.lower}; // each header text's first line, by its number in `found_`
     struct Found {
         int64_t place;
-        int32_t line;
+        TableLineCount count;
     };
     Found* found_ = nullptr;
     size_t foundCount_ = 0;

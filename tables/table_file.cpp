@@ -75,7 +75,7 @@ int SplitRuleLine(const char* line, char (&first)[kTableLineBuffer], char (&seco
     return found;
 }
 
-bool FindSectionLine(FILE* stream, const char* header, int32_t* line) {
+bool FindSectionLine(FILE* stream, const char* header, int32_t* line, TableLineCount* count) {
     std::rewind(stream);
     char piece[kTableLineBuffer];
     TableLineCount lines;
@@ -84,6 +84,8 @@ bool FindSectionLine(FILE* stream, const char* header, int32_t* line) {
         if (startsWithIgnoreCase(skipBlanks(piece), header)) {
             if (line)
                 *line = lines.line;
+            if (count)
+                *count = lines;
             return true;
         }
     }

@@ -41,10 +41,6 @@ bool IsTablePart(const char* part);
 // many it found (0 to 2); a line with fewer than two is no rule.
 int SplitRuleLine(const char* line, char (&first)[kTableLineBuffer], char (&second)[kTableLineBuffer]);
 
-// Moves the stream to the line after the first line that begins with `header` (after blanks, letters
-// folded with lowerChar). False when there is none. `line`, when given, gets that line's number.
-bool FindSectionLine(FILE* stream, const char* header, int32_t* line = nullptr);
-
 // Counts the file's lines as its pieces are read: a piece ends with a line feed, or is a longer line's
 // first bytes, whose rest comes as pieces of the same line.
 struct TableLineCount {
@@ -59,6 +55,12 @@ struct TableLineCount {
         atLineStart = length > 0 && piece[length - 1] == '\n';
     }
 };
+
+// Moves the stream to the line after the first line that begins with `header` (after blanks, letters
+// folded with lowerChar). False when there is none. `line`, when given, gets that line's number, and
+// `count` the count of lines as it stands after that piece, to go on counting from.
+bool FindSectionLine(FILE* stream, const char* header, int32_t* line = nullptr,
+                     TableLineCount* count = nullptr);
 
 // The line from its first byte that is not a blank (CC_BLANK) on.
 const char* skipBlanks(const char* line);

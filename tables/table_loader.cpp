@@ -42,9 +42,10 @@ public:
         // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
         char header[kTableNameBuffer + 16];
         std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
+        headerCount_ = TableLineCount{};
         if (!sections_)
-            return FindSectionLine(stream_, header, &headerLine_);
-        place_ = sections_->find(header, &headerLine_);
+            return FindSectionLine(stream_, header, nullptr, &headerCount_);
+        place_ = sections_->find(header, &headerCount_);
         return place_ >= 0;
     }
 
@@ -55,7 +56,8 @@ public:
         char piece[kTableLineBuffer];
         char a[kTableLineBuffer];
         char b[kTableLineBuffer];
-        TableLineCount lines{headerLine_};
+        // Counted on from the header's piece: the rest of a long header line is no line of its own.
+        TableLineCount lines = headerCount_;
         for (;;) {
             const char* line =
                 sections_ ? sections_->lineAt(place_) : std::fgets(piece, sizeof piece, stream_);
@@ -73,7 +75,7 @@ private:
     FILE* stream_;
     const SectionIndex* sections_;
     int64_t place_ = -1;
-    int32_t headerLine_ = 0;
+    TableLineCount headerCount_;
 };
 
 // The lines of one direction section, in file order, and which of them a later line of the same two

@@ -335,12 +335,11 @@ void loadLineByLine(const char* path, const char* name, ConversionTable& table) 
     ASSERT_NE(stream, nullptr);
     const char* const parts[] = {"Common", "Cyr2Lat", "Lat2Cyr"};
     for (int part = 0; part < 3; ++part) {
-        int32_t headerLine = 0;
-        if (!FindSectionLine(stream, ("[" + std::string(name) + ":" + parts[part] + "]").c_str(),
-                             &headerLine))
+        TableLineCount lines; // from the header's piece on
+        if (!FindSectionLine(stream, ("[" + std::string(name) + ":" + parts[part] + "]").c_str(), nullptr,
+                             &lines))
             continue;
         char line[kTableLineBuffer];
-        TableLineCount lines{headerLine};
         while (std::fgets(line, sizeof line, stream)) {
             lines.count(line);
             if (IsSectionLine(line))
@@ -378,7 +377,11 @@ std::string randomTableFile(std::mt19937& random) {
     std::string file;
     for (int section = 1 + static_cast<int>(random() % 12); section > 0; --section) {
         file += std::string(random() % 4 ? "" : " ") + "[" + names[random() % 6] + ":" + parts[random() % 7] +
-                "]" + (random() % 5 ? "" : " ; note") + "\n";
+                "]" +
+                (random() % 5   ? ""
+                 : random() % 2 ? " ; note"
+                                : std::string(120, ' ') + "ш sh") +
+                "\n";
         for (int line = static_cast<int>(random() % 10); line > 0; --line) {
             const unsigned kind = random() % 12;
             if (kind == 0)
@@ -426,5 +429,20 @@ TEST(TableFile, LoadingGivesWhatReadingLineByLineGives) {
             }
             ASSERT_EQ(registry.tables[i].boundingChar, plain.boundingChar) << "round " << round;
         }
+    }
+}
+
+// A rule in the rest of a long line is on that line, the header's line too.
+TEST(TableFile, RulesKnowTheirLinesAfterALongHeaderLine) {
+    for (const char* start : {"", "[U:Common]\n"}) {
+        const std::string before = start;
+        TableFile file(before + "[T:Common]" + std::string(120, ' ') + "а a\nб b\n");
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        const ConversionTable& table = registry.tables[registry.findByName("T")];
+        ASSERT_EQ(table.cyrToLatCount, 2);
+        const int32_t first = before.empty() ? 1 : 2;
+        EXPECT_EQ(table.cyrToLatRules[0].line, first) << before;
+        EXPECT_EQ(table.cyrToLatRules[1].line, first + 1) << before;
     }
 }

@@ -1,11 +1,14 @@
 // fuzz/utf8_codec_fuzz.cpp: any bytes through the UTF-8 codec; what is valid comes back byte for byte,
 // and a fault is reported where the text before it decodes and the text from it does not.
+// For a table of every Cyrillic letter, only a modifier letter apostrophe inside a word changes.
+#include "engine/char_classes.h"
 #include "engine/utf8.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,37 @@ bool decodes(const uint8_t* data, size_t size, size_t* badOffset = nullptr) {
     if (badOffset)
         *badOffset = bad;
     return block != nullptr;
+}
+
+// For a table of every Cyrillic letter: the modifier letter apostrophe between two letters of the script
+// becomes ’ and is no longer held; every other byte and held character stays as it was.
+void checkApostrophesInWords(const char* utf8, size_t size, const unsigned char* bytes, size_t count,
+                             const UnicodeToEngine& text, unsigned char script) {
+    UnicodeToEngine joined;
+    size_t bad = 0;
+    MemoryBlock block = decodeUtf8(utf8, size, joined, bad);
+    require(block != nullptr, "a text decodes the same the second time");
+    joined.readApostrophesInWords(block, allCyrillicClasses, script);
+    const auto* after = static_cast<const unsigned char*>(lockBlock(block));
+    require(std::strlen(reinterpret_cast<const char*>(after)) == count, "as many bytes as before");
+    auto letter = [script](unsigned char c) { return hasClass(allCyrillicClasses, c, script); };
+    size_t held = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] != kHeldPlace) {
+            require(after[i] == bytes[i], "a byte of the code page stays");
+            continue;
+        }
+        const uint32_t character = text.held()[held++];
+        const bool inWord = character == 0x02BC && i > 0 && letter(bytes[i - 1]) && letter(bytes[i + 1]);
+        require(after[i] == (inWord ? 0x92 : kHeldPlace), "only an apostrophe inside a word is ’");
+        if (!inWord)
+            require(kept < joined.heldCount() && joined.held()[kept++] == character,
+                    "the other characters stay held, in order");
+    }
+    require(kept == joined.heldCount(), "nothing else is held");
+    unlockBlock(block);
+    freeBlock(block);
 }
 
 } // namespace
@@ -68,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(asShort != ShortText::Converted ||
                 (length == count && std::memcmp(shortText.data(), bytes, count) == 0),
             "a short text has the same bytes");
+    static const bool classesReady = (initCharClasses(), true);
+    require(classesReady, "the classes are filled");
+    for (unsigned char script : {CC_CYRILLIC, CC_LATIN})
+        checkApostrophesInWords(utf8, size, bytes, count, text, script);
     unlockBlock(block);
     freeBlock(block);
     return 0;

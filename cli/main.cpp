@@ -30,8 +30,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +91,33 @@ int runtimeError(const std::string& what) {
     return 1;
 }
 
+// What memory is taken for at the moment, for the message when there is no more: the readers hold
+// whole files, and the standard library's containers say so only by throwing.
+std::string memoryFor = "the arguments";
+constexpr char kNoMemory[] = "not enough memory";
+
+// Set by the rule lists when one cannot grow while the table file loads.
+bool rulesShortOfMemory = false;
+void noteRulesShortOfMemory() { rulesShortOfMemory = true; }
+
+// Why a file that must be read whole cannot be: not there, not a regular file (a device or a pipe
+// would be read for ever, a folder gives nothing), or not to be opened; empty when it can be read.
+std::string whyUnreadable(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::strerror(errno);
+    std::fclose(file);
+    return std::string();
+}
+
+// The error of a failed write, and the reason the C library gives for it.
+std::string cannotWrite() { return std::string("cannot write the output: ") + std::strerror(errno); }
+
 // Returns 0 when the arguments are usable, else the usage error's exit status.
 int parseArguments(int argc, char** argv, Options& options) {
     auto setMode = [&](Options::Mode mode) {
@@ -110,6 +140,8 @@ int parseArguments(int argc, char** argv, Options& options) {
         } else if (argument == "--ini") {
             options.ini = argv[++i];
             iniGiven = true;
+            if (options.ini.empty())
+                return usageError("--ini needs a path"); // rather than the default file, unasked
         } else if (argument == "--table") {
             options.table = argv[++i];
             options.tableGiven = true;
@@ -189,26 +221,43 @@ public:
     Converter(ConversionTable& table, Direction direction, const char* explainedPath)
         : table_(table), direction_(direction), explainedPath_(explainedPath) {}
 
-    // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted piece by
-    // piece between NULs, which are written back in place.
+    // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted as pieces
+    // between NULs, which are written back in place. Pieces that no passage can start in are converted
+    // together, each NUL (and each byte kHeldPlace) holding its place as kHeldPlace, a byte the
+    // conversion only copies: one conversion for them all, not one for each.
     bool convertCp1251(const std::string& bytes, std::string& error) {
+        const bool joinable = !explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
+                              !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC);
+        size_t joined = 0; // where the pieces not yet converted begin
         for (size_t from = 0; from <= bytes.size();) {
-            size_t nul = bytes.find('\0', from);
+            const size_t nul = bytes.find('\0', from);
             const size_t to = nul == std::string::npos ? bytes.size() : nul;
+            const size_t next = nul == std::string::npos ? bytes.size() : nul + 1;
+            if (joinable && !mayStartPassage(bytes.data() + from, to - from)) {
+                from = next;
+                if (nul == std::string::npos || from == bytes.size())
+                    return convertJoined(bytes.data() + joined, from - joined, error);
+                continue;
+            }
+            if (from > joined && !convertJoined(bytes.data() + joined, from - joined, error))
+                return false;
             if (explainedPath_) {
                 if (!explain(bytes.data() + from, to - from, true, error))
                     return false;
-                from = to + 1;
-                continue;
+            } else if (to > from) { // an empty piece converts to nothing
+                MemoryBlock result = nullptr;
+                if (!convert(bytes.data() + from, to - from, result, error))
+                    return false;
+                const bool written = write(result);
+                freeBlock(result);
+                if (!written)
+                    return (error = cannotWrite(), false);
             }
-            MemoryBlock result = nullptr;
-            if (!convert(bytes.data() + from, to - from, result, error))
-                return false;
-            const bool written = write(result);
-            freeBlock(result);
-            if (!written || (nul != std::string::npos && std::fputc(0, stdout) == EOF))
-                return (error = "cannot write the output", false);
-            from = to + 1;
+            if (nul != std::string::npos && std::fputc(0, stdout) == EOF)
+                return (error = cannotWrite(), false);
+            if (nul == std::string::npos)
+                return true;
+            from = joined = next;
         }
         return true;
     }
@@ -218,8 +267,8 @@ public:
         size_t bad = 0;
         MemoryBlock source = decodeUtf8(bytes.data(), bytes.size(), text, bad);
         if (!source)
-            return (error = bad == SIZE_MAX ? "not enough memory"
-                                            : "invalid UTF-8 at byte offset " + std::to_string(bad),
+            return (error =
+                        bad == SIZE_MAX ? kNoMemory : "invalid UTF-8 at byte offset " + std::to_string(bad),
                     false);
         text.readApostrophesInWords(source, *table_.classes, direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
         if (explainedPath_) {
@@ -233,24 +282,110 @@ public:
         const bool converted = table_.convertText(source, &result, direction_);
         freeBlock(source);
         if (!converted)
-            return (error = "not enough memory", false);
+            return (error = kNoMemory, false);
         EngineToUnicode characters(text.held(), text.heldCount());
         const auto* out = static_cast<const unsigned char*>(lockBlock(result));
         const size_t length = std::strlen(reinterpret_cast<const char*>(out));
         // Checked before anything is written, so a table that cannot give every character back
-        // writes nothing at all.
-        const bool paired = characters.pairsWith(out, length);
+        // writes nothing at all. Equal counts do not prove it when the table writes the held place
+        // itself or brackets with it: a held place may then have been dropped and another written.
+        const bool paired = characters.pairsWith(out, length) &&
+                            (text.heldCount() == 0 || !mayMoveHeldPlaces(table_, direction_));
         const bool written = paired && writeUtf8(out, length, characters);
         unlockBlock(result);
         freeBlock(result);
         if (!written)
-            return (error = paired ? "cannot write the output"
-                                   : "the table writes the byte 0x98, which no character has",
+            return (error = paired ? cannotWrite() : "the table writes the byte 0x98, which no character has",
                     false);
         return true;
     }
 
+    // Whether a passage may begin in the bytes: a Latin letter on the way to Latin, the bounding
+    // character on the way back. It would run on over a NUL's held place, where it ends at a NUL.
+    bool mayStartPassage(const char* bytes, size_t length) const {
+        const unsigned char bounding = table_.boundingChar;
+        if (bounding == 0)
+            return false;
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (direction_ == CyrToLat ? hasClass(*table_.classes, byte, CC_LATIN) : byte == bounding)
+                return true;
+        }
+        return false;
+    }
+
+    // Pieces joined by their NULs (a last NUL included), as one text.
+    bool convertJoined(const char* bytes, size_t length, std::string& error) {
+        // Which byte each held place stands for, kept only when the text has bytes kHeldPlace of its
+        // own: otherwise every one is a NUL.
+        const bool ownHeldPlaces = std::memchr(bytes, kHeldPlace, length) != nullptr;
+        std::string held;
+        size_t heldCount = 0;
+        MemoryBlock source = allocBlock(length + 1);
+        auto* text = static_cast<unsigned char*>(source ? lockBlock(source) : nullptr);
+        if (!text) {
+            freeBlock(source);
+            return (error = kNoMemory, false);
+        }
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0 || byte == kHeldPlace) {
+                ++heldCount;
+                if (ownHeldPlaces)
+                    held += static_cast<char>(byte);
+            }
+            text[i] = byte == 0 ? kHeldPlace : byte;
+        }
+        text[length] = 0;
+        unlockBlock(source);
+        MemoryBlock result = nullptr;
+        const bool converted = table_.convertText(source, &result, direction_);
+        freeBlock(source);
+        if (!converted)
+            return (error = kNoMemory, false);
+        const auto* out = static_cast<const unsigned char*>(lockBlock(result));
+        const size_t outLength = std::strlen(reinterpret_cast<const char*>(out));
+        bool written = true;
+        size_t next = 0;
+        for (size_t from = 0; written && from < outLength;) {
+            const void* place = std::memchr(out + from, kHeldPlace, outLength - from);
+            const size_t to =
+                place ? static_cast<size_t>(static_cast<const unsigned char*>(place) - out) : outLength;
+            written = std::fwrite(out + from, 1, to - from, stdout) == to - from;
+            if (written && to < outLength) {
+                written = next < heldCount && std::fputc(ownHeldPlaces ? held[next] : 0, stdout) != EOF;
+                ++next;
+            }
+            from = to + 1;
+        }
+        unlockBlock(result);
+        freeBlock(result);
+        if (!written)
+            return (error = std::ferror(stdout) ? cannotWrite()
+                                                : "the table writes the byte 0x98, which no character has",
+                    false);
+        return true;
+    }
+
+    // Whether the error concerns the output rather than the text: it then names no input.
+    static bool aboutTheOutput(const std::string& error) {
+        return error.rfind("cannot write the output", 0) == 0;
+    }
+
 private:
+    // Whether the direction's rules write kHeldPlace, or the table brackets passages with it.
+    static bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction) {
+        if (table.boundingChar == kHeldPlace)
+            return true;
+        const bool toLatin = direction == CyrToLat;
+        const ConversionRule* rules = toLatin ? table.cyrToLatRules : table.latToCyrRules;
+        const int32_t count = toLatin ? table.cyrToLatCount : table.latToCyrCount;
+        for (int32_t r = 0; r < count; ++r)
+            if (std::strchr(toLatin ? rules[r].latin : rules[r].cyrillic, static_cast<char>(kHeldPlace)))
+                return true;
+        return false;
+    }
+
     bool explain(const char* bytes, size_t length, bool cp1251, std::string& error) {
         MemoryBlock source = blockWithBytes(bytes, length);
         const bool explained =
@@ -266,7 +401,7 @@ private:
         const bool converted = source && table_.convertText(source, &result, direction_);
         freeBlock(source);
         if (!converted)
-            error = "not enough memory";
+            error = kNoMemory;
         return converted;
     }
 
@@ -308,6 +443,8 @@ int convertFiles(const Options& options, ConversionTable& table, const std::stri
         files.push_back("-");
     for (const std::string& name : files) {
         const bool standardInput = name == "-";
+        const std::string shownName = standardInput ? std::string("standard input") : name;
+        memoryFor = shownName;
         FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
         std::string bytes;
         if (!file || !readToEnd(file, bytes)) {
@@ -321,8 +458,11 @@ int convertFiles(const Options& options, ConversionTable& table, const std::stri
             std::fclose(file);
         std::string error;
         if (!(options.cp1251 ? converter.convertCp1251(bytes, error) : converter.convertUtf8(bytes, error)))
-            return runtimeError((standardInput ? std::string("standard input") : name) + ": " + error);
-        std::fflush(stdout);
+            return runtimeError(error == kNoMemory                 ? "not enough memory for " + shownName
+                                : Converter::aboutTheOutput(error) ? error
+                                                                   : shownName + ": " + error);
+        if (std::fflush(stdout) != 0)
+            return runtimeError(cannotWrite());
     }
     return 0;
 }
@@ -342,6 +482,10 @@ int checkTableFile(const std::string& path, const std::string& shownPath, const 
 // A MORVANE.LEX, told by its first bytes, or else a word list; null with `error` set when it is unusable.
 Dictionary* loadDictionary(const Options& options, WordList& words, Lexicon& lexicon, std::string& error) {
     const std::string& path = options.dictionary;
+    const std::string why = whyUnreadable(path);
+    if (!why.empty())
+        return (error = "cannot read the word list " + path + ": " + why, nullptr);
+    memoryFor = "the word list " + path;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return (error = "cannot read the word list " + path + ": " + std::strerror(errno), nullptr);
@@ -357,10 +501,21 @@ Dictionary* loadDictionary(const Options& options, WordList& words, Lexicon& lex
     return words.load(path, options.cp1251, error) ? &words : nullptr;
 }
 
-} // namespace
+// Whatever standard output still holds is written when it is closed, and only then may a full disk or
+// a reader gone show: both are results. An error already told stays the one line.
+int finishOutput(int status) {
+    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    std::string error = failed ? cannotWrite() : std::string();
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = cannotWrite();
+    }
+    if (!failed || status != 0)
+        return status;
+    return runtimeError(error);
+}
 
-int main(int argc, char** argv) {
-    useBinaryStandardStreams();
+int run(int argc, char** argv) {
     Options options;
     if (const int status = parseArguments(argc, argv, options))
         return status;
@@ -378,9 +533,16 @@ int main(int argc, char** argv) {
     if (!tableFilePath(options, path))
         return runtimeError("the path of the table file is too long");
     FileTime time = 0;
-    if (!fileExists(path.c_str()))
-        return runtimeError("cannot read the table file " + path);
-    const bool loaded = ScanTableFile(tableRegistry, path.c_str(), false, &time) && tableRegistry.count > 0;
+    const std::string why = whyUnreadable(path);
+    if (!why.empty())
+        return runtimeError("cannot read the table file " + path + ": " + why);
+    memoryFor = "the table file " + path;
+    setOutOfMemoryReporter(noteRulesShortOfMemory);
+    const bool found = ScanTableFile(tableRegistry, path.c_str(), false, &time);
+    // Names without tables, or a rule left out: the loader ran out of memory.
+    if ((found && tableRegistry.count == 0) || rulesShortOfMemory)
+        return runtimeError("not enough memory for the table file " + path);
+    const bool loaded = found && tableRegistry.count > 0;
     // A file without tables is one more finding for the check, and an error for everything else.
     if (!loaded && !(options.mode == Options::Check && !options.tableGiven))
         return runtimeError("no conversion tables in " + path);
@@ -426,4 +588,19 @@ int main(int argc, char** argv) {
         installDictionary(dictionary);
     }
     return convertFiles(options, tableRegistry.tables[index], shownPath);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    useBinaryStandardStreams();
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // What was being read is gone with the stack, so there is room for the message.
+        std::fprintf(stderr, "morvane-convert: %s for %s\n", kNoMemory, memoryFor.c_str());
+        status = 1;
+    }
+    return finishOutput(status);
 }

@@ -111,12 +111,12 @@ bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
     size_t bad = 0;
     MemoryBlock block = decodeUtf8(bytes.data(), bytes.size(), text, bad);
     if (!block)
-        return (error = bad == SIZE_MAX ? path + ": not enough memory"
+        return (error = bad == SIZE_MAX ? "not enough memory for the word list " + path
                                         : path + ": invalid UTF-8 at byte offset " + std::to_string(bad),
                 false);
     const char* converted = block ? static_cast<const char*>(lockBlock(block)) : nullptr;
     const bool added = converted ? addLines(converted, std::strlen(converted), true, path, error)
-                                 : (error = path + ": not enough memory", false);
+                                 : (error = "not enough memory for the word list " + path, false);
     unlockBlock(block);
     freeBlock(block);
     return added;

@@ -5,6 +5,7 @@ usage: cli_test.py PROGRAM [EMULATOR]   (EMULATOR runs a Windows build, e.g. scr
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -42,6 +43,17 @@ class Cli(unittest.TestCase):
             out.seek(0)
             err.seek(0)
             return done.returncode, out.read(), err.read()
+
+    def run_to(self, stdout, *args, stdin=b"", closed=False, preexec_fn=None):
+        """Runs with standard output going to `stdout`, or closed; the exit status and standard error."""
+        command = ([EMULATOR] if EMULATOR else []) + [PROGRAM] + list(args)
+        if closed:
+            command = ["sh", "-c", 'exec "$@" >&-', "sh"] + command
+        with tempfile.TemporaryFile() as err:
+            done = subprocess.run(command, input=stdin, stdout=stdout, stderr=err, cwd=self.dir, timeout=120,
+                                  preexec_fn=preexec_fn)
+            err.seek(0)
+            return done.returncode, err.read()
 
     def expect_error(self, status, message, *args, stdin=b""):
         code, out, err = self.run_cli(*args, stdin=stdin)
@@ -98,6 +110,21 @@ class Cli(unittest.TestCase):
         self.assertEqual((code, out), (0, b"shta\0shte\0"))
         code, out, _ = self.run_cli("--to-latin", "--cp1251", stdin="ща\0ще".encode("cp1251"))
         self.assertEqual((code, out), (0, b"shta\0shte"))
+
+    # In code page 1251 a text with NULs converts as its pieces between them would one by one, however
+    # many there are: passages, word ends and the byte 0x98 stay as they were.
+    def test_nul_separated_pieces_convert_as_they_would_alone(self):
+        if EMULATOR:
+            self.skipTest("a run for every piece is too slow under the emulator")
+        self.write("plain.ini", ini("[T:Common]\nа a\nя ya\nия^ ia\nx кс\n"))
+        pieces = ["ия", "x~ab", "", "\x98яа", "cd~ я x", "~", "ая ия", ""]
+        pieces = [p.encode("cp1251") if "\x98" not in p else b"\x98" + p[1:].encode("cp1251") for p in pieces]
+        for args in (["--to-latin"], ["--to-cyrillic"], ["--to-latin", "--ini", "plain.ini"],
+                     ["--to-cyrillic", "--ini", "plain.ini"]):
+            alone = [self.run_cli(*args, "--cp1251", stdin=piece) for piece in pieces]
+            self.assertTrue(all(code == 0 for code, _, _ in alone), args)
+            whole = self.run_cli(*args, "--cp1251", stdin=b"\0".join(pieces))
+            self.assertEqual(whole, (0, b"\0".join(out for _, out, _ in alone), b""), args)
 
     def test_cp1251_reads_and_writes_raw_bytes(self):
         data = "Щастие – „дума“\n".encode("cp1251") + b"\x98\xff"
@@ -271,8 +298,119 @@ class Cli(unittest.TestCase):
         _, converted, _ = self.run_cli("--to-cyrillic", "--dictionary", "words.txt", stdin=b"Kashta kasha")
         self.assertEqual(converted.decode(), "Къща каша")
 
+    def expect_write_error(self, run, what):
+        code, err = run()
+        self.assertEqual(code, 1, (what, err))
+        self.assertIn(b"morvane-convert: cannot write the output: ", err, what)
+        self.assertEqual(err.count(b"morvane-convert: "), 1, (what, err))
+
+    # Output that cannot be written is an error, however little of it there is and whichever mode wrote it.
+    def test_a_failed_write_is_an_error(self):
+        self.write("t.ini", ini("[T:Common]\nа a\n"))
+        modes = (["--to-latin"], ["--to-latin", "--cp1251"], ["--list-tables", "--ini", "t.ini"], ["--help"],
+                 ["--version"])
+        text = "България\n".encode()
+        for args in modes:
+            self.expect_write_error(lambda: self.run_to(None, *args, stdin=text, closed=True), ("closed", args))
+            if os.path.exists("/dev/full"):
+                with open("/dev/full", "wb") as full:
+                    self.expect_write_error(lambda: self.run_to(full, *args, stdin=text), ("full", args))
+            if not EMULATOR:
+                # SIGPIPE ignored, as some shells and services start programs, and the reader gone.
+                command = [PROGRAM] + args
+                gone = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, cwd=self.dir,
+                                        preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                gone.stdout.close()
+                gone.stdout = None
+                _, err = gone.communicate(text, timeout=120)
+                self.expect_write_error(lambda: (gone.returncode, err), ("reader gone", args))
+
+    # Only regular files are read as a table file or a word list: a device or a pipe would be read for
+    # ever, and a folder gives nothing. Each refusal names the file and why.
+    def test_table_files_and_word_lists_are_regular_files(self):
+        os.mkdir(os.path.join(self.dir, "folder"))
+        cases = [
+            ("the table file", "folder", ["--to-latin", "--ini", "folder"]),
+            ("the word list", "folder", ["--to-cyrillic", "--dictionary", "folder"]),
+        ]
+        if not EMULATOR:
+            os.mkfifo(os.path.join(self.dir, "fifo"))
+            cases += [
+                ("the table file", "/dev/zero", ["--to-latin", "--ini", "/dev/zero"]),
+                ("the table file", "/dev/urandom", ["--list-tables", "--ini", "/dev/urandom"]),
+                ("the table file", "fifo", ["--to-latin", "--ini", "fifo"]),
+                ("the word list", "/dev/zero", ["--to-cyrillic", "--dictionary", "/dev/zero"]),
+                ("the word list", "fifo", ["--to-cyrillic", "--dictionary", "fifo"]),
+            ]
+        for kind, name, args in cases:
+            self.expect_error(1, "cannot read " + kind, *args)
+            self.assertIn(name.encode() + b": not a regular file", self.run_cli(*args)[2], args)
+
+    def test_a_table_file_that_cannot_be_opened_says_why(self):
+        if EMULATOR or os.geteuid() == 0:
+            self.skipTest("the file's permissions do not hold here")
+        self.write("locked.ini", ini("[T:Common]\nа a\n"))
+        os.chmod(os.path.join(self.dir, "locked.ini"), 0)
+        self.expect_error(1, "cannot read the table file", "--to-latin", "--ini", "locked.ini")
+        self.assertIn(b"Permission denied", self.run_cli("--to-latin", "--ini", "locked.ini")[2])
+
+    # Out of memory is an error that names what it was for, not an abort (the host, under a limit).
+    def test_running_out_of_memory_is_an_error(self):
+        if EMULATOR:
+            self.skipTest("no memory limit for a Windows program here")
+        import resource
+        limit = 600 << 20
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        def sparse(name, start, size):
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(start)
+                f.truncate(size)
+            return name
+
+        big = sparse("big.txt", b"", 1 << 30)
+        table = sparse("big.ini", ini("[T:Common]\nа a\n[T:Options]\n"), 1 << 30)
+        cases = [
+            (["--to-latin", big], "big.txt"),
+            (["--to-latin", "--cp1251", big], "big.txt"),
+            (["--to-latin"], "standard input"),
+            (["--to-cyrillic", "--dictionary", big], "the word list big.txt"),
+            (["--to-latin", "--ini", table], "the table file"),
+        ]
+        for args, what in cases:
+            stdin = open(os.path.join(self.dir, big), "rb") if args == ["--to-latin"] else subprocess.DEVNULL
+            with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                done = subprocess.run([PROGRAM] + args, stdin=stdin, stdout=out, stderr=err, cwd=self.dir,
+                                      timeout=120, preexec_fn=limited)
+                err.seek(0)
+                message = err.read()
+            if stdin is not subprocess.DEVNULL:
+                stdin.close()
+            self.assertEqual(done.returncode, 1, (args, message))
+            self.assertIn(b"morvane-convert: not enough memory for " + what.encode(), message, args)
+            self.assertEqual(message.count(b"morvane-convert: "), 1, (args, message))
+
+    # A table that brackets with the held place and writes it too would give a character's place to
+    # another with equal counts: that is the error of a table that writes the byte, not a text.
+    def test_a_table_that_moves_held_places_is_an_error(self):
+        cases = [
+            ("both", b"[T:Lat2Cyr]\nx \x98\n[T:Options]\nNonTransBoundingChar=\x98\n", "--to-cyrillic"),
+            ("writes it", b"[T:Lat2Cyr]\nx \x98\n", "--to-cyrillic"),
+            ("brackets with it", b"[T:Common]\n\xe0 a\n[T:Options]\nNonTransBoundingChar=\x98\n", "--to-latin"),
+        ]
+        for what, table, mode in cases:
+            self.write("held.ini", table)
+            self.expect_error(1, "standard input: the table writes the byte 0x98", mode, "--ini", "held.ini",
+                              stdin="x😀y".encode())
+            # Without a character set aside, and without Latin to bracket, the table does no harm.
+            calm = "а" if mode == "--to-latin" else "z"
+            self.assertEqual(self.run_cli(mode, "--ini", "held.ini", stdin=calm.encode())[0], 0, what)
+
     def test_usage_errors(self):
-        for args in ([], ["--to-latin", "--to-cyrillic"], ["--to-latin", "--bogus"], ["--to-latin", "--table"],
+        for args in ([], ["--to-latin", "--ini", ""], ["--list-tables", "--ini", ""], ["--to-latin", "--to-cyrillic"], ["--to-latin", "--bogus"], ["--to-latin", "--table"],
                      ["--list-tables", "file.txt"], ["--list-tables", "--cp1251"], ["--list-tables", "--dictionary", "w"], ["--to-cyrillic", "--dictionary"], ["--version", "--ini", "x"],
                      ["--ini", "x.ini"], ["--explain"], ["--explain", "--check"], ["--check", "--cp1251"],
                      ["--check", "--dictionary", "w"], ["--check", "file.txt"], ["--list-tables", "--table", "T"]):

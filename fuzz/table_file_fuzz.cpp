@@ -21,6 +21,30 @@ struct LinesInFile : TableWarningReport {
     int32_t lines = 0;
 };
 
+// A file of many tables and of many rules that begin with one byte, made of the input's own bytes, so
+// that the loader's indexes and the rule index's lists for a crowded byte are fuzzed too: the same
+// line in the sections of 20 tables, and 130 keys that begin with the input's first byte.
+std::string crowdedFile(const uint8_t* data, size_t size) {
+    std::string line;
+    for (size_t i = 0; i < size && line.size() < 60 && data[i] != '\n'; ++i)
+        line += data[i] == 0 ? ' ' : static_cast<char>(data[i]);
+    const char* const parts[] = {"Common", "Cyr2Lat", "Lat2Cyr", "Options"};
+    std::string file;
+    for (int t = 0; t < 60; ++t)
+        file += "[t" + std::to_string(t % 20) + ":" + parts[t % 4] + "]\n" + line + "\n";
+    file += "[crowd:Common]\n";
+    const char first = size > 0 && data[0] > ' ' ? static_cast<char>(data[0]) : '\xe0';
+    for (size_t r = 0; r < 130; ++r) {
+        std::string key(1, first);
+        for (size_t k = 0; k < 1 + r % 3 && size > 0; ++k) {
+            const char c = static_cast<char>(data[(r * 7 + k) % size]);
+            key += c > ' ' && c != '[' && c != ';' ? c : static_cast<char>('\xe0' + (r + k) % 32);
+        }
+        file += key + " " + (r % 2 ? "x" : key) + "\n";
+    }
+    return file;
+}
+
 const std::string& tableFilePath() {
     static const std::string path = "/tmp/morvane-fuzz-" + std::to_string(getpid()) + ".ini";
     return path;
@@ -48,6 +72,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkConversions(registry.tables[i], sample);
         checkConversions(registry.tables[i], own);
     }
+    // One input in four, so that the input's own file keeps most of the time.
+    const std::string crowded = size % 4 == 0 ? crowdedFile(data, size) : std::string();
+    file = crowded.empty() ? nullptr : std::fopen(tableFilePath().c_str(), "wb");
+    if (file) {
+        std::fwrite(crowded.data(), 1, crowded.size(), file);
+        std::fclose(file);
+        TableRegistry many;
+        ScanTableFile(many, tableFilePath().c_str(), false, &time);
+        const int32_t crowd = many.tables ? many.findByName("crowd") : -1;
+        if (crowd >= 0)
+            checkConversions(many.tables[crowd], own.empty() ? sample : own);
+    }
+    // The check of the input's own file.
+    file = std::fopen(tableFilePath().c_str(), "wb");
+    if (!file)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
     LinesInFile findings;
     findings.lines = 1 + static_cast<int32_t>(std::count(data, data + size, '\n'));
     FindTableFileWarnings(tableFilePath().c_str(), nullptr, findings);

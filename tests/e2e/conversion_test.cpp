@@ -124,6 +124,14 @@ TEST_F(Conversion, UkrainianTextFromAUnicodeProgramConvertsAndUndoes) {
         morvane.command(CMD_UNDO);
         EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.before)) << "Undo";
     }
+    // The same letters copied as single-byte text, with the code page's own apostrophes.
+    const std::string before = cp1251("Короп'є, Знам’янка, ЇЖАК, ґанок");
+    putText(before);
+    morvane.command(CMD_CYR_TO_LAT);
+    EXPECT_EQ(takeNotice(morvane.window), kConverted);
+    EXPECT_EQ(clipboardText(), "Koropie, Znamianka, YIZHAK, ganok");
+    morvane.command(CMD_UNDO);
+    EXPECT_EQ(utf8(clipboardText()), utf8(before)) << "Undo";
     EXPECT_EQ(morvane.close(), 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #ifdef __linux__
@@ -106,11 +107,21 @@ void measure(const char* what, const std::string& once, const std::string& fourT
 
 } // namespace
 
-int main() {
+// table_load_bench [lines] [tables] [rules]: the kinds of file to load, all three unless given. The
+// peak memory is the whole run's: that of the first kind is its own.
+int main(int argc, char** argv) {
     initCharClasses();
-    // Many lines first, so that the peak memory is theirs.
-    measure("many lines", manyLines(5 << 20), manyLines(20 << 20));
-    measure("many tables", manyTables(10000), manyTables(40000));
-    measure("many rules", manyRules(100000), manyRules(400000));
+    auto wanted = [&](const char* kind) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], kind) == 0)
+                return true;
+        return argc == 1;
+    };
+    if (wanted("lines"))
+        measure("many lines", manyLines(5 << 20), manyLines(20 << 20));
+    if (wanted("tables"))
+        measure("many tables", manyTables(10000), manyTables(40000));
+    if (wanted("rules"))
+        measure("many rules", manyRules(100000), manyRules(400000));
     return 0;
 }

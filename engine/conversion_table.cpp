@@ -24,17 +24,30 @@ struct ListRef {
     int32_t& capacity;
     int32_t& count;
     ConversionRule*& rules;
+    int32_t& reserved;
 };
+
+// The slots a list's array holds: its capacity grows by 256 rules, but past a few thousand the array
+// grows by half, so that a list of many rules is not copied again at every step.
+constexpr int32_t kReserveAbove = 4096;
+int32_t slotsToReserve(int32_t capacity) {
+    const int64_t half = capacity < kReserveAbove ? kRuleStep : capacity / 2 / kRuleStep * kRuleStep;
+    return static_cast<int32_t>(
+        std::min<int64_t>(int64_t{capacity} + std::max<int64_t>(half, kRuleStep), INT32_MAX));
+}
 
 void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t priority, int32_t line) {
     if (list.count == list.capacity) {
-        void* grown =
-            heapResize(list.rules, sizeof(ConversionRule) * static_cast<size_t>(list.capacity + kRuleStep));
-        if (!grown) {
-            outOfMemory();
-            return;
+        if (list.capacity + kRuleStep > list.reserved) {
+            const int32_t slots = slotsToReserve(list.capacity);
+            void* grown = heapResize(list.rules, sizeof(ConversionRule) * static_cast<size_t>(slots));
+            if (!grown) {
+                outOfMemory();
+                return;
+            }
+            list.rules = static_cast<ConversionRule*>(grown);
+            list.reserved = slots;
         }
-        list.rules = static_cast<ConversionRule*>(grown);
         list.capacity += kRuleStep;
     }
     char* cyrillicCopy = heapCopyText(cyrillic);
@@ -75,6 +88,17 @@ void freeRules(ListRef list) {
     list.rules = nullptr;
     list.count = 0;
     list.capacity = 0;
+    list.reserved = 0;
+}
+
+// Keys of equal length: byte by byte in pattern order, then the higher priority.
+bool comesBeforeOfLength(const char* a, const char* b, size_t length, int32_t priorityA, int32_t priorityB) {
+    for (size_t i = 0; i < length; ++i) {
+        int order = comparePatternChars(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
+        if (order != 0)
+            return order < 0;
+    }
+    return priorityA > priorityB;
 }
 
 // Longer key first, then byte by byte in pattern order, then the higher priority.
@@ -83,20 +107,57 @@ bool comesBefore(const char* a, const char* b, int32_t priorityA, int32_t priori
     size_t lengthB = std::strlen(b);
     if (lengthA != lengthB)
         return lengthA > lengthB;
-    for (size_t i = 0; i < lengthA; ++i) {
-        int order = comparePatternChars(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
-        if (order != 0)
-            return order < 0;
+    return comesBeforeOfLength(a, b, lengthA, priorityA, priorityB);
+}
+
+// A rule with what the sort looks at first: its key's length, and its first bytes as one number in the
+// pattern order, so that most comparisons need not read the key texts.
+struct KeyedRule {
+    ConversionRule rule;
+    size_t keyLength;
+    uint64_t prefix;
+};
+
+constexpr size_t kPrefixBytes = 7; // of 9 bits each: the ordinary bytes, and ^ before and $ # after them
+
+uint64_t prefixOf(const char* key, size_t length) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < kPrefixBytes; ++i) {
+        const auto c = static_cast<unsigned char>(i < length ? key[i] : 0);
+        const uint64_t rank = i >= length ? 0 : c == '^' ? 0 : c == '$' ? 257 : c == '#' ? 258 : c + 1u;
+        prefix = prefix << 9 | rank;
     }
-    return priorityA > priorityB;
+    return prefix;
 }
 
 void sortList(ConversionRule* rules, int32_t count, bool keyIsLatin) {
-    // Stable, so rules that compare equal keep the order in which the table file gave them.
-    std::stable_sort(rules, rules + count, [keyIsLatin](const ConversionRule& a, const ConversionRule& b) {
-        return keyIsLatin ? comesBefore(a.latin, b.latin, a.priority, b.priority)
-                          : comesBefore(a.cyrillic, b.cyrillic, a.priority, b.priority);
+    auto keyOf = [keyIsLatin](const ConversionRule& rule) { return keyIsLatin ? rule.latin : rule.cyrillic; };
+    // Stable, so rules that compare equal keep the order in which the table file gave them. Without
+    // memory for the sort's numbers, the texts are compared at every step.
+    auto* keyed = static_cast<KeyedRule*>(heapAlloc(sizeof(KeyedRule) * static_cast<size_t>(count)));
+    if (!keyed) {
+        std::stable_sort(rules, rules + count, [&](const ConversionRule& a, const ConversionRule& b) {
+            return comesBefore(keyOf(a), keyOf(b), a.priority, b.priority);
+        });
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t length = std::strlen(keyOf(rules[i]));
+        keyed[i] = KeyedRule{rules[i], length, prefixOf(keyOf(rules[i]), length)};
+    }
+    std::stable_sort(keyed, keyed + count, [&](const KeyedRule& a, const KeyedRule& b) {
+        if (a.keyLength != b.keyLength)
+            return a.keyLength > b.keyLength;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (a.keyLength <= kPrefixBytes)
+            return a.rule.priority > b.rule.priority;
+        return comesBeforeOfLength(keyOf(a.rule) + kPrefixBytes, keyOf(b.rule) + kPrefixBytes,
+                                   a.keyLength - kPrefixBytes, a.rule.priority, b.rule.priority);
     });
+    for (int32_t i = 0; i < count; ++i)
+        rules[i] = keyed[i].rule;
+    heapFree(keyed);
 }
 
 } // namespace
@@ -115,34 +176,40 @@ ConversionTable::ConversionTable()
         latToCyrCapacity = 0;
     if (!cyrToLatRules || !latToCyrRules)
         outOfMemory();
+    cyrToLatReserved = cyrToLatCapacity;
+    latToCyrReserved = latToCyrCapacity;
 }
 
 ConversionTable::~ConversionTable() {
     dropIndexes();
-    freeRules({cyrToLatCapacity, cyrToLatCount, cyrToLatRules});
-    freeRules({latToCyrCapacity, latToCyrCount, latToCyrRules});
+    freeRules({cyrToLatCapacity, cyrToLatCount, cyrToLatRules, cyrToLatReserved});
+    freeRules({latToCyrCapacity, latToCyrCount, latToCyrRules, latToCyrReserved});
 }
 
 void ConversionTable::addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority,
                                       int32_t line) {
     dropIndexes();
-    addRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, cyrillic, latin, priority, line);
+    addRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules, cyrToLatReserved}, cyrillic, latin, priority,
+            line);
 }
 
 void ConversionTable::addLatToCyrRule(const char* latin, const char* cyrillic, int32_t priority,
                                       int32_t line) {
     dropIndexes();
-    addRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, cyrillic, latin, priority, line);
+    addRule({latToCyrCapacity, latToCyrCount, latToCyrRules, latToCyrReserved}, cyrillic, latin, priority,
+            line);
 }
 
 void ConversionTable::removeCyrToLatRule(const char* cyrillic, const char* latin) {
     dropIndexes();
-    removeRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules}, *classes, false, cyrillic, latin);
+    removeRule({cyrToLatCapacity, cyrToLatCount, cyrToLatRules, cyrToLatReserved}, *classes, false, cyrillic,
+               latin);
 }
 
 void ConversionTable::removeLatToCyrRule(const char* latin, const char* cyrillic) {
     dropIndexes();
-    removeRule({latToCyrCapacity, latToCyrCount, latToCyrRules}, *classes, true, latin, cyrillic);
+    removeRule({latToCyrCapacity, latToCyrCount, latToCyrRules, latToCyrReserved}, *classes, true, latin,
+               cyrillic);
 }
 
 void ConversionTable::useClasses(const CharClassTable& letters) {

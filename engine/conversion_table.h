@@ -79,6 +79,9 @@ private:
     RuleIndex cyrToLatIndex;
     RuleIndex latToCyrIndex;
     bool indexed = false;
+    // The slots each list's array really holds, at least its capacity.
+    int32_t cyrToLatReserved = 0;
+    int32_t latToCyrReserved = 0;
 
     // Frees the indexes: the plain scan serves until the next sortRules.
     void dropIndexes();

@@ -283,6 +283,10 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
 }
 
 void freeRuleIndex(RuleIndex& index) {
+    // Every added rule drops the indexes: an index that holds nothing is left as it is, not cleared.
+    if (!index.prepared && !index.byByte && !index.wordStart && !index.actions && !index.byNext &&
+        !index.nextOffsets)
+        return;
     heapFree(index.prepared);
     heapFree(index.byByte);
     heapFree(index.wordStart);

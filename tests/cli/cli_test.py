@@ -316,13 +316,14 @@ class Cli(unittest.TestCase):
                 with open("/dev/full", "wb") as full:
                     self.expect_write_error(lambda: self.run_to(full, *args, stdin=text), ("full", args))
             if not EMULATOR:
-                # SIGPIPE ignored, as some shells and services start programs, and the reader gone.
-                command = [PROGRAM] + args
-                gone = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                # SIGPIPE ignored, as some shells and services start programs, and the reader gone
+                # before the program starts, so that its every write meets a pipe without one.
+                reader, writer = os.pipe()
+                os.close(reader)
+                gone = subprocess.Popen([PROGRAM] + args, stdin=subprocess.PIPE, stdout=writer,
                                         stderr=subprocess.PIPE, cwd=self.dir,
                                         preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
-                gone.stdout.close()
-                gone.stdout = None
+                os.close(writer)
                 _, err = gone.communicate(text, timeout=120)
                 self.expect_write_error(lambda: (gone.returncode, err), ("reader gone", args))
 

@@ -162,6 +162,8 @@ void sortList(ConversionRule* rules, int32_t count, bool keyIsLatin) {
 
 } // namespace
 
+void reportOutOfMemory() { outOfMemory(); }
+
 void setOutOfMemoryReporter(OutOfMemoryReporter reporter) {
     outOfMemory = reporter ? reporter : reportNothing;
 }

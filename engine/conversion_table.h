@@ -17,6 +17,9 @@
 using OutOfMemoryReporter = void (*)();
 void setOutOfMemoryReporter(OutOfMemoryReporter reporter);
 
+// Calls the installed reporter: for the table loader, when the tables themselves cannot be had.
+void reportOutOfMemory();
+
 enum Direction { LatToCyr = 0, CyrToLat = 1 };
 
 struct ConversionTable {

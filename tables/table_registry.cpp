@@ -63,9 +63,11 @@ void TableRegistry::loadTables(const char* path) {
     FILE* stream = std::fopen(path, "r");
     void* memory = stream ? heapAlloc(sizeof(ConversionTable) * static_cast<size_t>(count)) : nullptr;
     if (!memory) {
-        // No names without tables.
-        if (stream)
+        // No names without tables; a shortage is told as the rule lists tell theirs.
+        if (stream) {
             std::fclose(stream);
+            reportOutOfMemory();
+        }
         clear();
         return;
     }

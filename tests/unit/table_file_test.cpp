@@ -238,10 +238,15 @@ TEST(TableFile, TablesThatCannotBeAllocatedLeaveNoNamesBehind) {
     TableRegistry registry;
     // The names array, "A" with its place in the name index (slots and texts), "B", then the tables array.
     failAllocations(Allocations::Heap, 5);
+    static int reports = 0;
+    reports = 0;
+    setOutOfMemoryReporter([] { ++reports; });
     FileTime time = 0;
     EXPECT_TRUE(ScanTableFile(registry, file.path(), false, &time));
+    setOutOfMemoryReporter(nullptr);
     EXPECT_EQ(registry.count, 0);
     EXPECT_EQ(registry.tables, nullptr);
+    EXPECT_EQ(reports, 1) << "the shortage is told as a rule list's is";
 }
 
 TEST(TableFile, NameThatCannotBeStoredIsLeftOut) {

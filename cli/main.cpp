@@ -262,10 +262,13 @@ public:
         return true;
     }
 
-    bool convertUtf8(const std::string& bytes, std::string& error) {
+    // Takes the bytes: once decoded they are let go, so that the text is not held three times over.
+    bool convertUtf8(std::string& bytes, std::string& error) {
         UnicodeToEngine text;
         size_t bad = 0;
         MemoryBlock source = decodeUtf8(bytes.data(), bytes.size(), text, bad);
+        if (source)
+            std::string().swap(bytes);
         if (!source)
             return (error =
                         bad == SIZE_MAX ? kNoMemory : "invalid UTF-8 at byte offset " + std::to_string(bad),

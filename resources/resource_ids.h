@@ -57,6 +57,11 @@
 #define IDS_CLIPBOARD_NOT_RESTORED 138
 #define IDS_HOTKEY_NO_NAME 139 // the setting
 
+// Strings: our lexicon MORVANE.LEX beside the program
+#define IDS_LEXICON_REFUSED 150           // why, as "%s"
+#define IDS_DICTIONARY_LEXICON 151        // the check box's tooltip goes on with it: the lexicon alone
+#define IDS_DICTIONARY_SIBLING_RANKED 152 // the sibling's speller, ranked by the lexicon
+
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001
 #define CMD_LAT_TO_CYR 40002

@@ -20,6 +20,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -112,9 +113,33 @@ void PlaceToolWindow() {
                AppState.large ? AppState.fullHeight : AppState.shortHeight, FALSE);
 }
 
-// The dictionary option only while the sibling speller runs; otherwise the box stays unchecked.
+// Our lexicon beside the program; one that cannot be used is reported once the balloon can show it.
+const char* lexiconRefusal = nullptr;
+
+void LoadLexicon() {
+    char directory[kPathLimit];
+    std::strcpy(directory, AppState.tableFilePath);
+    char* lastBackslash = std::strrchr(directory, '\\');
+    *(lastBackslash ? lastBackslash + 1 : directory) = 0;
+    const char* why = nullptr;
+    if (LoadProgramLexicon(directory, &why) == ProgramLexicon::Refused)
+        lexiconRefusal = why;
+}
+
+void ReportRefusedLexicon() {
+    if (!lexiconRefusal)
+        return;
+    char format[300] = "";
+    char text[600] = "";
+    LoadStringA(AppState.instance, IDS_LEXICON_REFUSED, format, sizeof format);
+    std::snprintf(text, sizeof text, format, lexiconRefusal);
+    ReportText(text, REPORT_WARNING);
+}
+
+// The dictionary option only while the sibling speller runs or our lexicon is there; otherwise the box
+// stays unchecked.
 void SetDictionaryCheckBox() {
-    if (SpellerSession::isSiblingRunning())
+    if (DictionaryAvailable())
         CheckDlgButton(AppState.mainWindow, CMD_USE_DICTIONARY,
                        AppState.useDictionary ? BST_CHECKED : BST_UNCHECKED);
     else
@@ -166,14 +191,17 @@ bool InitApplication(HINSTANCE instance) {
         return false;
     LoadButtonPictures();
     LoadTablesAndSettings();
+    LoadLexicon();
     MeasureToolWindow();
     PlaceToolWindow();
     SetDictionaryCheckBox();
+    UseDictionaryTipOfTheMoment();
     if (!InstallMessageHook())
         return false;
     ShowToolWindow();
     AppState.balloon = new NotifyBalloon(AppState.mainWindow);
     RegisterHotKeysAtStart();
+    ReportRefusedLexicon();
     return true;
 }
 

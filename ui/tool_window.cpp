@@ -210,6 +210,7 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ACTIVATE: return OnActivate(wParam);
     case WM_CLOSE: return OnClose(window);
     case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_NOTIFY: return AnswerDictionaryTip(*reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
     case WM_LBUTTONDBLCLK: SendMessageA(window, WM_COMMAND, CMD_ENLARGE, 0); return TRUE;
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);

@@ -118,3 +118,14 @@ void AddToolTip(UINT controlId) {
     tool.lpszText = MAKEINTRESOURCEA(controlId);
     SendMessageA(AppState.tooltipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
+
+void SetToolTipText(UINT controlId, char* text) {
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE; // as the tool was added
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = AppState.mainWindow;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(AppState.mainWindow, static_cast<int>(controlId)));
+    tool.hinst = AppState.instance;
+    tool.lpszText = text;
+    SendMessageA(AppState.tooltipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}

@@ -25,5 +25,9 @@ void DrawToolButton(const DRAWITEMSTRUCT& item);
 // Registers the control with the tooltip control; the tip is the string resource of the control's id.
 void AddToolTip(UINT controlId);
 
+// Replaces the control's tooltip text, of which the tooltip control keeps a copy; LPSTR_TEXTCALLBACKA
+// makes it ask its owner each time it shows.
+void SetToolTipText(UINT controlId, char* text);
+
 // The thread's get-message hook (WH_GETMESSAGE); it never removes or alters a message.
 LRESULT CALLBACK ToolMessageHook(int code, WPARAM wParam, LPARAM lParam);

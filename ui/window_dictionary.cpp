@@ -1,18 +1,80 @@
-// ui/window_dictionary.cpp: the check box and the sibling speller behind the engine's dictionary.
+// ui/window_dictionary.cpp: the check box, the sibling speller and MORVANE.LEX behind the engine's
+// dictionary.
 #include "ui/window_dictionary.h"
 
+#include "platform/file_info.h"
+#include "platform/path_limit.h"
 #include "resources/resource_ids.h"
 #include "speller/speller_session.h"
 #include "ui/app_state.h"
+#include "ui/toolbar.h"
+
+#include <cstring>
+#include <string>
 
 WindowDictionary windowDictionary;
+
+namespace {
+
+Lexicon programLexicon;
+
+} // namespace
 
 bool DictionaryOptionChecked() {
     return IsDlgButtonChecked(AppState.mainWindow, CMD_USE_DICTIONARY) == BST_CHECKED;
 }
 
-bool WindowDictionary::inForce() { return DictionaryOptionChecked() && SpellerSession::isSiblingRunning(); }
+// The check box first and the sibling's window after it, as without the lexicon.
+bool WindowDictionary::inForce() {
+    if (!DictionaryOptionChecked())
+        return false;
+    siblingDecides_ = SpellerSession::isSiblingRunning();
+    return siblingDecides_ || programLexicon.loaded();
+}
 
 bool WindowDictionary::accepts(const unsigned char* word, int32_t length) {
-    return SpellerSession::checkWord(word, length);
+    return siblingDecides_ ? SpellerSession::checkWord(word, length) : programLexicon.accepts(word, length);
+}
+
+bool WindowDictionary::ranksSpellings() { return programLexicon.ranksSpellings(); }
+
+// A word the sibling accepts and the lexicon lacks ranks as one never counted.
+int32_t WindowDictionary::frequencyClass(const unsigned char* word, int32_t length) {
+    return programLexicon.frequencyClass(word, length);
+}
+
+// The sibling's answers are its own: every word of a text is asked about as it comes.
+bool WindowDictionary::answersAreFixed() { return !siblingDecides_ && programLexicon.loaded(); }
+
+ProgramLexicon LoadProgramLexicon(const char* directory, const char** why) {
+    const std::string path = std::string(directory) + "MORVANE.LEX";
+    if (path.size() >= kPathLimit || !fileExists(path.c_str()))
+        return ProgramLexicon::Absent;
+    const Lexicon::Status status = programLexicon.load(path.c_str());
+    *why = Lexicon::describe(status);
+    return status == Lexicon::Status::Loaded ? ProgramLexicon::Loaded : ProgramLexicon::Refused;
+}
+
+bool DictionaryAvailable() { return SpellerSession::isSiblingRunning() || programLexicon.loaded(); }
+
+void UseDictionaryTipOfTheMoment() {
+    if (programLexicon.loaded())
+        SetToolTipText(CMD_USE_DICTIONARY, LPSTR_TEXTCALLBACKA);
+}
+
+// Whether the sibling runs is asked as the tip shows: it may start or end at any time.
+bool AnswerDictionaryTip(NMHDR& header) {
+    if (header.code != TTN_GETDISPINFOA ||
+        header.idFrom != reinterpret_cast<UINT_PTR>(GetDlgItem(AppState.mainWindow, CMD_USE_DICTIONARY)))
+        return false;
+    static char tip[300]; // the tooltip reads it after this returns
+    char addition[200] = "";
+    LoadStringA(AppState.instance, CMD_USE_DICTIONARY, tip, sizeof tip - sizeof addition);
+    LoadStringA(AppState.instance,
+                SpellerSession::isSiblingRunning() ? IDS_DICTIONARY_SIBLING_RANKED : IDS_DICTIONARY_LEXICON,
+                addition, sizeof addition);
+    std::strcat(tip, " ");
+    std::strcat(tip, addition);
+    reinterpret_cast<NMTTDISPINFOA&>(header).lpszText = tip;
+    return true;
 }

@@ -1,5 +1,6 @@
 // tests/e2e/dictionary_test.cpp: Latin to Cyrillic with the dictionary option and the stand-in sibling.
 #include "e2e_support.h"
+#include "screen_support.h"
 
 #include "resources/resource_ids.h"
 #include "tests/unit/test_support.h"
@@ -85,6 +86,125 @@ TEST_F(Dictionary, TheStoredOptionIsReadWhileTheSiblingRuns) {
         EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), c.checked ? "true" : "false")
             << c.value;
     }
+}
+
+// MORVANE.LEX beside the program: the option works without the sibling, and the commonest spelling wins.
+TEST_F(Dictionary, OurLexiconAloneChoosesTheCommonestSpellings) {
+    const std::string folder = scratchFolder("lexicon-alone");
+    StartOptions options;
+    options.lexicon = builtLexicon();
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(folder, options));
+    ASSERT_TRUE(controlEnabled(morvane.window, CMD_USE_DICTIONARY)) << "the lexicon is there";
+    EXPECT_TRUE(dictionaryChecked(morvane.window)) << "the option is on by default";
+    const struct {
+        bool checked;
+        const char* converted;
+    } cases[] = {{true, "път, малък, съм, къща; Пъти ВЕДНЪЖ"}, {false, "пат, малак, сам, каща; Пати ВЕДНАЖ"}};
+    for (const auto& c : cases) {
+        if (dictionaryChecked(morvane.window) != c.checked)
+            morvane.command(CMD_USE_DICTIONARY);
+        putText("pat, malak, sam, kashta; Pati VEDNAZH");
+        morvane.command(CMD_LAT_TO_CYR);
+        EXPECT_EQ(utf8(clipboardText()), c.converted) << c.checked;
+        dismissBalloon(waitForBalloon(morvane.window));
+    }
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+// With the sibling running it decides which spellings are words, through its session as always; our
+// lexicon ranks those it accepts (пат is a word to it as much as път).
+TEST_F(Dictionary, TheSiblingDecidesAndOurLexiconRanks) {
+    StandInSibling sibling;
+    ASSERT_TRUE(sibling.start());
+    const struct {
+        bool lexicon;
+        const char* converted;
+    } cases[] = {{false, "пат сам къща"}, {true, "път съм къща"}};
+    for (const auto& c : cases) {
+        const std::string folder = scratchFolder("sibling-and-lexicon");
+        StartOptions options;
+        options.spellerLog = folder + "\\calls.log";
+        options.lexicon = c.lexicon ? builtLexicon() : std::string();
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(folder, options)) << c.lexicon;
+        putText("pat sam kashta");
+        morvane.command(CMD_LAT_TO_CYR);
+        EXPECT_EQ(utf8(clipboardText()), c.converted) << c.lexicon;
+        const std::vector<std::string> calls = readLines(options.spellerLog);
+        ASSERT_GE(calls.size(), 5u) << c.lexicon;
+        EXPECT_EQ(calls.front().rfind("2 start", 0), 0u) << calls.front();
+        EXPECT_EQ(calls[1].rfind("7 open-lexicon", 0), 0u) << calls[1];
+        size_t accepted = 0;
+        for (size_t i = 2; i + 2 < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].rfind("4 check", 0), 0u) << calls[i];
+            accepted += calls[i].find("accepted") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(calls[calls.size() - 2], "15 close-lexicon -> 0");
+        EXPECT_EQ(calls.back().rfind("5 end", 0), 0u) << calls.back();
+        // The first accepted spelling ends a word's search; ranking asks on and finds both пат and път.
+        EXPECT_EQ(accepted > 3, c.lexicon) << accepted << " accepted";
+        EXPECT_EQ(morvane.close(), 0);
+    }
+}
+
+// The tooltip says which dictionary is in use; without the lexicon it is the control's own text.
+TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
+    const std::string own = "Use Bulgarian dictionary on conversion.";
+    const struct {
+        bool lexicon;
+        bool siblingRuns;
+        std::string tip;
+    } cases[] = {
+        {true, false, own + " In use: MORVANE.LEX."},
+        {true, true, own + " In use: Gramora, ranked by MORVANE.LEX."},
+        {false, true, own},
+    };
+    for (const auto& c : cases) {
+        StandInSibling sibling;
+        if (c.siblingRuns) {
+            ASSERT_TRUE(sibling.start());
+        }
+        StartOptions options;
+        options.lexicon = c.lexicon ? builtLexicon() : std::string();
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(scratchFolder("dictionary-tip"), options));
+        putText("abc"); // as the toolbar's tooltips are tried: after a command
+        morvane.command(CMD_CYR_TO_LAT);
+        if (HWND balloon = waitForBalloon(morvane.window))
+            dismissBalloon(balloon);
+        Inspector inspector(morvane.window);
+        ASSERT_TRUE(inspector.installed());
+        const RECT box = controlRect(morvane.window, CMD_USE_DICTIONARY);
+        ASSERT_TRUE(xdotool("mousemove " + std::to_string((box.left + box.right) / 2) + " " +
+                            std::to_string((box.top + box.bottom) / 2) +
+                            " sleep 0.05 mousemove_relative 1 0"));
+        const std::string expected = std::to_string(CMD_USE_DICTIONARY) + "|" + c.tip;
+        std::string shown;
+        EXPECT_TRUE(waitUntil([&] { return (shown = inspector.ask(INSPECT_TOOLTIP)) == expected; }, 8000))
+            << "the tooltip says '" << shown << "', not '" << expected << "'";
+        parkPointer();
+        EXPECT_EQ(morvane.close(), 0);
+    }
+}
+
+// A damaged lexicon is reported and left aside: the program runs as without it.
+TEST_F(Dictionary, ADamagedLexiconIsReportedAndLeftAside) {
+    const std::string lexicon = builtLexicon();
+    ASSERT_GT(lexicon.size(), 1000u);
+    StartOptions options;
+    options.lexicon = lexicon.substr(0, lexicon.size() / 2);
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("damaged-lexicon"), options));
+    HWND balloon = waitForBalloon(morvane.window);
+    EXPECT_EQ(balloonText(balloon),
+              "MORVANE.LEX is not used: the lexicon is truncated. The program runs on without it.");
+    dismissBalloon(balloon);
+    EXPECT_FALSE(controlEnabled(morvane.window, CMD_USE_DICTIONARY)) << "no sibling and no lexicon";
+    putText("kashta");
+    morvane.command(CMD_LAT_TO_CYR);
+    EXPECT_EQ(utf8(clipboardText()), "каща");
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 } // namespace

@@ -113,6 +113,8 @@ std::string scratchFolder(const std::string& name) {
     return folder;
 }
 
+std::string builtLexicon() { return readFile(MORVANE_LEXICON_FILE); }
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -213,6 +215,8 @@ Morvane::~Morvane() {
         return ::testing::AssertionFailure() << "cannot copy " << MORVANE_EXE << " to " << folder;
     if (options.writeTableFile)
         writeFile(tableFilePath(), options.tableFile.empty() ? defaultTableFile() : options.tableFile);
+    if (!options.lexicon.empty())
+        writeFile(folder + "\\MORVANE.LEX", options.lexicon);
     if (!options.spellerLog.empty())
         SetEnvironmentVariableA("VOKAB_STANDIN_LOG", options.spellerLog.c_str());
 

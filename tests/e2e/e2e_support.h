@@ -43,7 +43,10 @@ struct StartOptions {
     bool writeTableFile = true;   // false: no MORVANE.INI at all
     bool westernCodePage = false; // under Wine's ANSI code page 1252 instead of 1251
     std::string spellerLog;       // VOKAB_STANDIN_LOG for the program's process
+    std::string lexicon;          // written as MORVANE.LEX beside the program; none when empty
 };
+// The bytes of the MORVANE.LEX that the build made.
+std::string builtLexicon();
 // A start with settings(options) as the table file.
 StartOptions withSettings(const std::string& options);
 // A start with the table file that the folder already holds.

@@ -23,6 +23,20 @@ def ini(text):
     return text.encode("cp1251")
 
 
+def reachable_by_others(path):
+    """Whether a user who is neither the owner nor in the group can run the program at `path`."""
+    if not os.stat(path).st_mode & 0o001:
+        return False
+    folder = os.path.dirname(path)
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            return True
+        folder = parent
+
+
 class Cli(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="morvane-cli-")
@@ -35,11 +49,12 @@ class Cli(unittest.TestCase):
             f.write(data)
         return name
 
-    def run_cli(self, *args, stdin=b""):
+    def run_cli(self, *args, stdin=b"", preexec_fn=None):
         command = ([EMULATOR] if EMULATOR else []) + [PROGRAM] + list(args)
         # Files, not pipes: Wine's own service processes inherit the outputs and outlive the program.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            done = subprocess.run(command, input=stdin, stdout=out, stderr=err, cwd=self.dir, timeout=120)
+            done = subprocess.run(command, input=stdin, stdout=out, stderr=err, cwd=self.dir, timeout=120,
+                                  preexec_fn=preexec_fn)
             out.seek(0)
             err.seek(0)
             return done.returncode, out.read(), err.read()
@@ -55,8 +70,8 @@ class Cli(unittest.TestCase):
             err.seek(0)
             return done.returncode, err.read()
 
-    def expect_error(self, status, message, *args, stdin=b""):
-        code, out, err = self.run_cli(*args, stdin=stdin)
+    def expect_error(self, status, message, *args, stdin=b"", preexec_fn=None):
+        code, out, err = self.run_cli(*args, stdin=stdin, preexec_fn=preexec_fn)
         self.assertEqual(code, status, err)
         self.assertEqual(out, b"")
         self.assertIn(b"morvane-convert: " + message.encode(), err)
@@ -349,12 +364,26 @@ class Cli(unittest.TestCase):
             self.assertIn(name.encode() + b": not a regular file", self.run_cli(*args)[2], args)
 
     def test_a_table_file_that_cannot_be_opened_says_why(self):
-        if EMULATOR or os.geteuid() == 0:
-            self.skipTest("the file's permissions do not hold here")
+        # Windows keeps no Unix permissions, and root reads any file: as root the program is started as
+        # "nobody", who may enter the folder but not read the file.
+        if EMULATOR:
+            self.skipTest("the file's permissions do not hold under Wine")
         self.write("locked.ini", ini("[T:Common]\nа a\n"))
         os.chmod(os.path.join(self.dir, "locked.ini"), 0)
-        self.expect_error(1, "cannot read the table file", "--to-latin", "--ini", "locked.ini")
-        self.assertIn(b"Permission denied", self.run_cli("--to-latin", "--ini", "locked.ini")[2])
+        as_nobody = None
+        if os.geteuid() == 0:
+            if not reachable_by_others(PROGRAM):
+                self.skipTest("the program is out of reach of an unprivileged user")
+            os.chmod(self.dir, 0o755)
+
+            def as_nobody():
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+
+        args = ["--to-latin", "--ini", "locked.ini"]
+        self.expect_error(1, "cannot read the table file", *args, preexec_fn=as_nobody)
+        self.assertIn(b"locked.ini: Permission denied", self.run_cli(*args, preexec_fn=as_nobody)[2])
 
     # Out of memory is an error that names what it was for, not an abort (the host, under a limit).
     def test_running_out_of_memory_is_an_error(self):

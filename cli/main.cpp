@@ -286,7 +286,7 @@ public:
         freeBlock(source);
         if (!converted)
             return (error = kNoMemory, false);
-        EngineToUnicode characters(text.held(), text.heldCount());
+        EngineToUnicode characters(text);
         const auto* out = static_cast<const unsigned char*>(lockBlock(result));
         const size_t length = std::strlen(reinterpret_cast<const char*>(out));
         // Checked before anything is written, so a table that cannot give every character back

@@ -62,7 +62,7 @@ MemoryBlock UnicodeBlockOf(MemoryBlock converted, const UnicodeToEngine& text) {
     if (!bytes)
         return nullptr;
     const size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
-    const EngineToUnicode characters(text.held(), text.heldCount());
+    const EngineToUnicode characters(text);
     const int64_t units = UnitsOf(bytes, length, characters);
     MemoryBlock block =
         units >= 0 ? allocBlock((static_cast<size_t>(units) + 1) * sizeof(uint16_t)) : nullptr;

@@ -20,15 +20,17 @@ unsigned char* UnicodeToEngine::open(size_t characters) {
 }
 
 bool UnicodeToEngine::hold(uint32_t codePoint) {
-    if (heldCount_ == heldCapacity_) {
-        const size_t capacity = heldCapacity_ * 2 + 16;
-        void* grown = heapResize(held_, capacity * sizeof(uint32_t));
+    if (heldCapacity_ - heldSize_ < 4) {
+        // By half again: a text that holds every character ends with little room to spare.
+        const size_t capacity = heldCapacity_ + heldCapacity_ / 2 + 64;
+        void* grown = heapResize(held_, capacity);
         if (!grown)
             return false;
-        held_ = static_cast<uint32_t*>(grown);
+        held_ = static_cast<unsigned char*>(grown);
         heldCapacity_ = capacity;
     }
-    held_[heldCount_++] = codePoint;
+    heldSize_ += putUtf8(codePoint, reinterpret_cast<char*>(held_ + heldSize_));
+    ++heldCount_;
     return true;
 }
 
@@ -52,19 +54,26 @@ void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharC
     auto* bytes = static_cast<unsigned char*>(lockBlock(engineText));
     if (!bytes)
         return;
-    size_t next = 0;
-    size_t kept = 0;
+    size_t next = 0; // where the next held character's form starts
+    size_t kept = 0; // where the next one kept goes: never past `next`
+    size_t keptCount = 0;
     for (size_t i = 0; bytes[i] != 0; ++i) {
         if (bytes[i] != kHeldPlace)
             continue;
-        const uint32_t character = held_[next++];
+        const size_t length = heldLength(held_[next]);
+        const uint32_t character = heldCodePoint(held_ + next, length);
         if (character == kModifierApostrophe && i > 0 && hasClass(classes, bytes[i - 1], script) &&
-            hasClass(classes, bytes[i + 1], script))
+            hasClass(classes, bytes[i + 1], script)) {
             bytes[i] = kApostrophe;
-        else
-            held_[kept++] = character;
+        } else {
+            std::memmove(held_ + kept, held_ + next, length);
+            kept += length;
+            ++keptCount;
+        }
+        next += length;
     }
-    heldCount_ = kept;
+    heldSize_ = kept;
+    heldCount_ = keptCount;
     unlockBlock(engineText);
 }
 
@@ -75,4 +84,27 @@ bool EngineToUnicode::pairsWith(const unsigned char* bytes, size_t length) const
          ++bytes)
         ++places;
     return places == count_;
+}
+
+size_t putUtf8(uint32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }

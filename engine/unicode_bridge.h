@@ -20,8 +20,13 @@ inline unsigned char engineByteOf(uint32_t codePoint) {
     return byte < 0 ? kHeldPlace : static_cast<unsigned char>(byte);
 }
 
+// Writes the UTF-8 form of one code point (up to U+10FFFF; a lone surrogate as its three bytes) and
+// returns its length, 1 to 4.
+size_t putUtf8(uint32_t codePoint, char* out);
+
 // A text on its way into the engine: a block with room for a known number of characters, and the
-// characters set aside.
+// characters set aside, in order, kept in their UTF-8 form (a lone surrogate of UTF-16 too): a NUL
+// takes one byte, and a UTF-8 text's held characters never take more than the text.
 class UnicodeToEngine {
 public:
     UnicodeToEngine() = default;
@@ -45,21 +50,39 @@ public:
     // ones drop it), and what they leave of it comes back as ’. Elsewhere it keeps its held place.
     void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script);
 
-    const uint32_t* held() const { return held_; }
+    // The characters set aside, one after another in their UTF-8 form, `heldSize` bytes in all.
+    const unsigned char* held() const { return held_; }
+    size_t heldSize() const { return heldSize_; }
+    // How many characters are set aside.
     size_t heldCount() const { return heldCount_; }
 
 private:
     MemoryBlock block_ = nullptr;
     unsigned char* bytes_ = nullptr;
-    uint32_t* held_ = nullptr; // owned
-    size_t heldCount_ = 0;
+    unsigned char* held_ = nullptr; // owned
+    size_t heldSize_ = 0;
     size_t heldCapacity_ = 0;
+    size_t heldCount_ = 0;
 };
+
+// The length of the held character whose form starts with `lead`, 1 to 4.
+inline size_t heldLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The code point of the held character at `form`, whose length is `length`. Reads only what hold
+// wrote, so it checks nothing.
+inline uint32_t heldCodePoint(const unsigned char* form, size_t length) {
+    uint32_t codePoint = length == 1 ? form[0] : form[0] & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        codePoint = (codePoint << 6) | (form[k] & 0x3F);
+    return codePoint;
+}
 
 // Gives back the characters of a converted text, byte by byte.
 class EngineToUnicode {
 public:
-    EngineToUnicode(const uint32_t* held, size_t count) : held_(held), count_(count) {}
+    explicit EngineToUnicode(const UnicodeToEngine& text) : held_(text.held()), count_(text.heldCount()) {}
 
     // True when the text's held places are exactly as many as the characters set aside. Only a table
     // that writes kHeldPlace itself, or drops it, makes them differ.
@@ -69,20 +92,37 @@ public:
     int64_t characterOf(unsigned char byte) {
         if (byte != kHeldPlace)
             return unicodeOfByte(byte);
-        if (next_ == count_) {
+        if (given_ == count_) {
             overrun_ = true;
             return -1;
         }
-        return held_[next_++];
+        return nextHeld();
     }
     // The character of the next held place; there must be one left.
-    uint32_t nextHeld() { return held_[next_++]; }
+    uint32_t nextHeld() {
+        const size_t length = heldLength(held_[next_]);
+        const uint32_t codePoint = heldCodePoint(held_ + next_, length);
+        next_ += length;
+        ++given_;
+        return codePoint;
+    }
+    // Writes the UTF-8 form of the next held place's character to `out` (room for 4 bytes) and returns
+    // its length; there must be one left.
+    size_t putNextHeld(char* out) {
+        const size_t length = heldLength(held_[next_]);
+        for (size_t k = 0; k < length; ++k)
+            out[k] = static_cast<char>(held_[next_ + k]);
+        next_ += length;
+        ++given_;
+        return length;
+    }
     // True when every held place got its character and every character set aside was given back.
-    bool complete() const { return !overrun_ && next_ == count_; }
+    bool complete() const { return !overrun_ && given_ == count_; }
 
 private:
-    const uint32_t* held_;
+    const unsigned char* held_;
     size_t count_;
-    size_t next_ = 0;
+    size_t next_ = 0;  // the byte where the next character's form starts
+    size_t given_ = 0; // characters given back
     bool overrun_ = false;
 };

@@ -147,36 +147,13 @@ MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, siz
     return length == SIZE_MAX ? nullptr : text.finish(length);
 }
 
-size_t putUtf8(uint32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
-
 size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out) {
     const uint32_t* encodings = tables().encodings;
     char* const start = out;
     auto one = [&](unsigned char byte) {
         const uint32_t encoding = encodings[byte];
         if (encoding == 0) {
-            out += putUtf8(characters.nextHeld(), out);
+            out += characters.putNextHeld(out);
             return;
         }
         out[0] = static_cast<char>(encoding);

@@ -20,9 +20,6 @@ constexpr size_t utf8Room(size_t length) { return 4 * length + 8; }
 // places must have their characters: the caller asks `characters.pairsWith` first.
 size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out);
 
-// Writes the UTF-8 form of one code point (up to U+10FFFF) and returns its length, 1 to 4.
-size_t putUtf8(uint32_t codePoint, char* out);
-
 // The code page 1251 bytes of a short UTF-8 text such as an argument or a line: `length` bytes
 // written to `out`, which has room for `size` bytes and a NUL (none when the result is another).
 enum class ShortText { Converted, NotInCodePage, Invalid, NoMemory };

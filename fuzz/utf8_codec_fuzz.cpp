@@ -46,21 +46,22 @@ void checkApostrophesInWords(const char* utf8, size_t size, const unsigned char*
     const auto* after = static_cast<const unsigned char*>(lockBlock(block));
     require(std::strlen(reinterpret_cast<const char*>(after)) == count, "as many bytes as before");
     auto letter = [script](unsigned char c) { return hasClass(allCyrillicClasses, c, script); };
-    size_t held = 0;
-    size_t kept = 0;
+    EngineToUnicode held(text);
+    EngineToUnicode kept(joined);
+    size_t keptCount = 0;
     for (size_t i = 0; i < count; ++i) {
         if (bytes[i] != kHeldPlace) {
             require(after[i] == bytes[i], "a byte of the code page stays");
             continue;
         }
-        const uint32_t character = text.held()[held++];
+        const uint32_t character = held.nextHeld();
         const bool inWord = character == 0x02BC && i > 0 && letter(bytes[i - 1]) && letter(bytes[i + 1]);
         require(after[i] == (inWord ? 0x92 : kHeldPlace), "only an apostrophe inside a word is ’");
         if (!inWord)
-            require(kept < joined.heldCount() && joined.held()[kept++] == character,
+            require(keptCount++ < joined.heldCount() && kept.nextHeld() == character,
                     "the other characters stay held, in order");
     }
-    require(kept == joined.heldCount(), "nothing else is held");
+    require(kept.complete(), "nothing else is held");
     unlockBlock(block);
     freeBlock(block);
 }
@@ -90,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(lockBlock(block));
     const size_t count = std::strlen(reinterpret_cast<const char*>(bytes));
     require(count <= size, "no more bytes than the text had");
-    EngineToUnicode characters(text.held(), text.heldCount());
+    EngineToUnicode characters(text);
     require(characters.pairsWith(bytes, count), "every held place has its character");
+    require(text.heldSize() <= size, "the held characters take no more than the text");
     std::vector<char> out(utf8Room(count));
     const size_t written = encodeUtf8(bytes, count, characters, out.data());
     require(characters.complete(), "every character set aside is given back");

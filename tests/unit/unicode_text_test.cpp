@@ -99,6 +99,8 @@ TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
         {"two in a row: kept, and the word ends", allLetters.get(), CyrToLat, u"пʼʼє", u"pʼʼye"},
         {"the other characters set aside keep their places", allLetters.get(), CyrToLat, u"✓пʼє✓ ʼ",
          u"✓pie✓ ʼ"},
+        {"the characters set aside, of every length, keep their places", allLetters.get(), CyrToLat,
+         u"ѣпʼє😀пʼє\xDC00ʼ✓", u"ѣpie😀pie\xDC00ʼ✓"},
         {"in a Cyrillic word that Latin to Cyrillic leaves alone", allLetters.get(), LatToCyr, u"пʼє pie",
          u"пʼє пє"},
         {"a table without every Cyrillic letter: no apostrophe joins", specified.get(), CyrToLat, u"пʼа",

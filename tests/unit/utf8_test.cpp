@@ -106,6 +106,21 @@ std::string plainEncode(const std::string& bytes, const std::vector<uint32_t>& h
 
 // --- The codec under test, into plain strings ---------------------------------------------------
 
+// The characters a text holds, read back one by one.
+std::vector<uint32_t> heldOf(const UnicodeToEngine& text) {
+    EngineToUnicode characters(text);
+    std::vector<uint32_t> held;
+    for (size_t n = 0; n < text.heldCount(); ++n)
+        held.push_back(characters.nextHeld());
+    return held;
+}
+
+// Sets the characters aside as a decoder does.
+void holdAll(UnicodeToEngine& text, const std::vector<uint32_t>& held) {
+    for (uint32_t codePoint : held)
+        ASSERT_TRUE(text.hold(codePoint));
+}
+
 Decoded decode(const std::string& text) {
     UnicodeToEngine engineText;
     Decoded out;
@@ -113,7 +128,9 @@ Decoded decode(const std::string& text) {
     out.valid = block != nullptr;
     if (block) {
         out.bytes = textOfBlock(block);
-        out.held.assign(engineText.held(), engineText.held() + engineText.heldCount());
+        out.held = heldOf(engineText);
+        // Each held character in the form it came in, so they never take more than the text.
+        EXPECT_LE(engineText.heldSize(), text.size());
         freeBlock(block);
     }
     return out;
@@ -122,7 +139,9 @@ Decoded decode(const std::string& text) {
 std::string encode(const std::string& bytes, const std::vector<uint32_t>& held) {
     const size_t room = utf8Room(bytes.size());
     std::string out(room + 16, '\x55'); // what lies beyond the room must stay as it was
-    EngineToUnicode characters(held.data(), held.size());
+    UnicodeToEngine text;
+    holdAll(text, held);
+    EngineToUnicode characters(text);
     const size_t n =
         encodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), characters, &out[0]);
     EXPECT_LE(n, room);
@@ -269,7 +288,10 @@ TEST(Utf8, ConvertedBytesEncodeAsThePlainEncoderDoes) {
             if (static_cast<unsigned char>(c) == kHeldPlace)
                 held.push_back(heldKinds[random() % (sizeof heldKinds / sizeof *heldKinds)]);
         }
-        EngineToUnicode pairing(held.data(), held.size());
+        UnicodeToEngine text;
+        holdAll(text, held);
+        ASSERT_EQ(heldOf(text), held) << "round " << round;
+        EngineToUnicode pairing(text);
         ASSERT_TRUE(pairing.pairsWith(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
         ASSERT_EQ(encode(bytes, held), plainEncode(bytes, held)) << "round " << round;
     }
@@ -290,7 +312,10 @@ TEST(Utf8, HeldPlacesPairWithTheCharactersSetAside) {
         {"places and no characters", "\x98", 0, false},
     };
     for (const auto& c : cases) {
-        EngineToUnicode characters(held, c.count);
+        UnicodeToEngine text;
+        for (size_t n = 0; n < c.count; ++n)
+            ASSERT_TRUE(text.hold(held[n]));
+        EngineToUnicode characters(text);
         EXPECT_EQ(
             characters.pairsWith(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
             c.paired)

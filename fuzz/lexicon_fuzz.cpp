@@ -1,0 +1,54 @@
+// fuzz/lexicon_fuzz.cpp: MORVANE.LEX files of any bytes: refused with a status or read, never read past.
+//
+// The checksum is made right before the load, so that the checks behind it are reached; a wrong one is a
+// unit test's case. The build's seed is the small lexicon the unit tests use.
+#include "engine/char_classes.h"
+#include "lexicon/lexicon.h"
+#include "lexicon/lexicon_format.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = false;
+    if (!ready) {
+        initCharClasses();
+        ready = true;
+    }
+    std::string file(reinterpret_cast<const char*>(data), size);
+    if (file.size() >= lexicon_format::kHeaderSize) {
+        const uint32_t sum = lexicon_format::adler32(reinterpret_cast<const unsigned char*>(file.data()) + 32,
+                                                     file.size() - 32);
+        for (int i = 0; i < 4; ++i)
+            file[20 + static_cast<size_t>(i)] = static_cast<char>(sum >> (8 * i) & 0xFF);
+    }
+    // One file for the run, gone when the fuzzer ends.
+    static const struct File {
+        std::string path = "lexicon_fuzz." + std::to_string(getpid()) + ".lex";
+        ~File() { std::remove(path.c_str()); }
+    } scratch;
+    const std::string& path = scratch.path;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return 0;
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+
+    Lexicon lexicon;
+    const Lexicon::Status status = lexicon.load(path.c_str());
+    if (status != Lexicon::Status::Loaded) {
+        if (lexicon.loaded() || lexicon.wordCount() != 0 || Lexicon::describe(status)[0] == 0)
+            __builtin_trap();
+        return 0;
+    }
+    // Every word can be looked up, and so can pieces of the input.
+    lexicon.forEachWord([&](const unsigned char* word, int32_t length, int32_t) {
+        lexicon.accepts(word, length);
+        lexicon.frequencyClass(word, length);
+    });
+    for (size_t at = 0; at + 1 < size && at < 4096; at += 7)
+        lexicon.frequencyOf(data + at, static_cast<int32_t>((size - at) % 40));
+    return 0;
+}

@@ -110,12 +110,13 @@ bool comesBefore(const char* a, const char* b, int32_t priorityA, int32_t priori
     return comesBeforeOfLength(a, b, lengthA, priorityA, priorityB);
 }
 
-// A rule with what the sort looks at first: its key's length, and its first bytes as one number in the
-// pattern order, so that most comparisons need not read the key texts.
-struct KeyedRule {
-    ConversionRule rule;
-    size_t keyLength;
+// What the sort looks at first: the key's length, and its first bytes as one number in the pattern
+// order, so that most comparisons need not read the key texts; with the rule's place in the list. Small,
+// so that the sort moves little memory: the rules are put in order once, at the end.
+struct SortKey {
     uint64_t prefix;
+    uint32_t keyLength;
+    int32_t rule;
 };
 
 constexpr size_t kPrefixBytes = 7; // of 9 bits each: the ordinary bytes, and ^ before and $ # after them
@@ -133,31 +134,46 @@ uint64_t prefixOf(const char* key, size_t length) {
 void sortList(ConversionRule* rules, int32_t count, bool keyIsLatin) {
     auto keyOf = [keyIsLatin](const ConversionRule& rule) { return keyIsLatin ? rule.latin : rule.cyrillic; };
     // Stable, so rules that compare equal keep the order in which the table file gave them. Without
-    // memory for the sort's numbers, the texts are compared at every step.
-    auto* keyed = static_cast<KeyedRule*>(heapAlloc(sizeof(KeyedRule) * static_cast<size_t>(count)));
-    if (!keyed) {
+    // memory for the sort's numbers (or for a key too long for them), the texts are compared at every step.
+    auto compareTexts = [&]() {
         std::stable_sort(rules, rules + count, [&](const ConversionRule& a, const ConversionRule& b) {
             return comesBefore(keyOf(a), keyOf(b), a.priority, b.priority);
         });
+    };
+    const size_t n = static_cast<size_t>(count);
+    auto* keys = static_cast<SortKey*>(heapAlloc(sizeof(SortKey) * n));
+    auto* sorted = keys ? static_cast<ConversionRule*>(heapAlloc(sizeof(ConversionRule) * n)) : nullptr;
+    for (int32_t i = 0; sorted && i < count; ++i) {
+        const size_t length = std::strlen(keyOf(rules[i]));
+        if (length != static_cast<uint32_t>(length)) {
+            heapFree(sorted);
+            sorted = nullptr;
+            break;
+        }
+        keys[i] = SortKey{prefixOf(keyOf(rules[i]), length), static_cast<uint32_t>(length), i};
+    }
+    if (!sorted) {
+        heapFree(keys);
+        compareTexts();
         return;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t length = std::strlen(keyOf(rules[i]));
-        keyed[i] = KeyedRule{rules[i], length, prefixOf(keyOf(rules[i]), length)};
-    }
-    std::stable_sort(keyed, keyed + count, [&](const KeyedRule& a, const KeyedRule& b) {
+    std::stable_sort(keys, keys + count, [&](const SortKey& a, const SortKey& b) {
         if (a.keyLength != b.keyLength)
             return a.keyLength > b.keyLength;
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
+        const ConversionRule& ruleA = rules[a.rule];
+        const ConversionRule& ruleB = rules[b.rule];
         if (a.keyLength <= kPrefixBytes)
-            return a.rule.priority > b.rule.priority;
-        return comesBeforeOfLength(keyOf(a.rule) + kPrefixBytes, keyOf(b.rule) + kPrefixBytes,
-                                   a.keyLength - kPrefixBytes, a.rule.priority, b.rule.priority);
+            return ruleA.priority > ruleB.priority;
+        return comesBeforeOfLength(keyOf(ruleA) + kPrefixBytes, keyOf(ruleB) + kPrefixBytes,
+                                   a.keyLength - kPrefixBytes, ruleA.priority, ruleB.priority);
     });
-    for (int32_t i = 0; i < count; ++i)
-        rules[i] = keyed[i].rule;
-    heapFree(keyed);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = rules[keys[i].rule];
+    std::memcpy(rules, sorted, sizeof(ConversionRule) * n);
+    heapFree(sorted);
+    heapFree(keys);
 }
 
 } // namespace

@@ -34,10 +34,32 @@ private:
     unsigned char bytes_[256][256];
 };
 
+// The key bytes the index is built from, read once for each rule: in list order the keys lie all
+// over the heap, so each pass that read them again would wait on memory at every rule.
+struct KeyBytes {
+    unsigned char atPosition; // the key byte tested against the position's
+    unsigned char next;       // the one after it, when `hasNext`
+    unsigned char then;       // the one after that, folded; 0 when there is none or it is a class
+    bool hasNext;
+};
+
+KeyBytes keyBytesOf(const CharClassTable& classes, const PreparedRule& rule) {
+    const int32_t k = keyByteAtPosition(rule);
+    KeyBytes bytes{};
+    if (k < rule.keyLength)
+        bytes.atPosition = rule.key[k];
+    if (k + 1 < rule.keyLength) {
+        bytes.next = rule.key[k + 1];
+        bytes.hasNext = true;
+    }
+    if (k + 2 < rule.keyLength && !hasClass(rule.key[k + 2], CC_META))
+        bytes.then = lowerChar(classes, rule.key[k + 2]);
+    return bytes;
+}
+
 // Whether the rule can match where the byte after the position is `next`.
-bool mayMatchBefore(const CharClassTable& classes, const PreparedRule& rule, unsigned char next) {
-    const int32_t k = keyByteAtPosition(rule) + 1;
-    return k >= rule.keyLength || patternCharMatches(classes, rule.key[k], next);
+bool mayMatchBefore(const CharClassTable& classes, const KeyBytes& key, unsigned char next) {
+    return !key.hasNext || patternCharMatches(classes, key.next, next);
 }
 
 // Whether a look-behind rule can match after a letter of these consonant and vowel classes.
@@ -71,7 +93,7 @@ DirectAction directActionOf(const PreparedRule& rule) {
 
 // The action for byte b after a letter of classes `before` and before byte `next`; -1 for either when the
 // entry serves every value of it.
-PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
+PositionAction actionFor(const RuleIndex& index, const KeyBytes* keys, int b, int before, int next) {
     const Candidates candidates =
         next < 0 ? Candidates{index.byByte + index.start[b], index.byByte + index.start[b + 1], 1}
                  : candidatesAt(index, static_cast<unsigned char>(b), static_cast<unsigned char>(next));
@@ -82,18 +104,17 @@ PositionAction actionFor(const RuleIndex& index, int b, int before, int next) {
         position.action = DirectAction{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1};
         return position;
     }
-    auto mayMatch = [&](const PreparedRule& rule) {
-        return (next < 0 || mayMatchBefore(*index.classes, rule, static_cast<unsigned char>(next))) &&
-               (before < 0 || mayMatchAfter(rule, static_cast<unsigned char>(before)));
+    auto mayMatch = [&](int32_t rule) {
+        return (next < 0 || mayMatchBefore(*index.classes, keys[rule], static_cast<unsigned char>(next))) &&
+               (before < 0 || mayMatchAfter(index.prepared[rule], static_cast<unsigned char>(before)));
     };
     // Skipping fewer than could be skipped only costs time, so the count stops where its field ends.
     const int32_t* first = candidates.first;
     int32_t skip = 0;
-    for (; first < candidates.last && skip < UINT16_MAX && !mayMatch(index.prepared[*first]);
-         first += candidates.stride)
+    for (; first < candidates.last && skip < UINT16_MAX && !mayMatch(*first); first += candidates.stride)
         ++skip;
     position.skip = static_cast<uint16_t>(skip);
-    if (first < candidates.last && mayMatch(index.prepared[*first]) &&
+    if (first < candidates.last && mayMatch(*first) &&
         decidedBy(index.prepared[*first], before >= 0, next >= 0))
         position.action = directActionOf(index.prepared[*first]);
     return position;
@@ -106,28 +127,22 @@ bool hasLookBehindCandidate(const RuleIndex& index, int b) {
     return false;
 }
 
-// The key byte that must match the byte after the position, or -1 when the key ends at the position.
-int nextKeyByte(const PreparedRule& rule) {
-    const int32_t k = keyByteAtPosition(rule) + 1;
-    return k < rule.keyLength ? rule.key[k] : -1;
-}
-
 // Splits the candidates of every crowded byte by the byte after the position; a byte whose split would
 // hold too many entries stays whole. False when memory for it cannot be had.
-bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
+bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matches) {
     bool chosen[256] = {};
     int64_t total = 0;
     int32_t splitCount = 0;
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
-        if (candidates <= kSplitAbove || actionFor(index, b, -1, -1).action.length >= 0)
+        if (candidates <= kSplitAbove || actionFor(index, keys, b, -1, -1).action.length >= 0)
             continue;
         int64_t entries = 0;
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
-            const int k = nextKeyByte(index.prepared[index.byByte[c]]);
+            const KeyBytes& key = keys[index.byByte[c]];
             int32_t n = 256;
-            if (k >= 0)
-                matches.of(static_cast<unsigned char>(k), n);
+            if (key.hasNext)
+                matches.of(key.next, n);
             entries += n;
         }
         if (entries > int64_t{kSplitGrowth} * candidates + kSplitSlack || total + entries > INT32_MAX)
@@ -147,10 +162,9 @@ bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
     for (int n = 0; n < 256; ++n)
         every[n] = static_cast<unsigned char>(n);
     // The bytes after the position that a candidate can match: its key byte's, or any when it ends.
-    auto nextBytesOf = [&](const PreparedRule& rule, int32_t& n) {
-        const int k = nextKeyByte(rule);
+    auto nextBytesOf = [&](const KeyBytes& key, int32_t& n) {
         n = 256;
-        return k < 0 ? every : matches.of(static_cast<unsigned char>(k), n);
+        return key.hasNext ? matches.of(key.next, n) : every;
     };
     int32_t* offsets = index.nextOffsets;
     int32_t filled = 0;
@@ -161,7 +175,7 @@ bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
         int32_t at[257] = {};
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
             int32_t n = 0;
-            const unsigned char* bytes = nextBytesOf(index.prepared[index.byByte[c]], n);
+            const unsigned char* bytes = nextBytesOf(keys[index.byByte[c]], n);
             for (int32_t i = 0; i < n; ++i)
                 ++at[bytes[i] + 1];
         }
@@ -170,16 +184,12 @@ bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
             at[n] += at[n - 1];
         std::memcpy(offsets, at, sizeof at);
         for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c) {
-            const PreparedRule& rule = index.prepared[index.byByte[c]];
-            const int32_t after = keyByteAtPosition(rule) + 2;
-            const int32_t then = after < rule.keyLength && !hasClass(rule.key[after], CC_META)
-                                     ? lowerChar(*index.classes, rule.key[after])
-                                     : 0;
+            const KeyBytes& key = keys[index.byByte[c]];
             int32_t n = 0;
-            const unsigned char* bytes = nextBytesOf(rule, n);
+            const unsigned char* bytes = nextBytesOf(key, n);
             for (int32_t i = 0; i < n; ++i) {
                 index.byNext[2 * at[bytes[i]]] = index.byByte[c];
-                index.byNext[2 * at[bytes[i]] + 1] = then;
+                index.byNext[2 * at[bytes[i]] + 1] = key.then;
                 ++at[bytes[i]];
             }
         }
@@ -190,13 +200,13 @@ bool splitCrowdedBytes(RuleIndex& index, ByteMatches& matches) {
     return true;
 }
 
-bool buildActions(RuleIndex& index) {
+bool buildActions(RuleIndex& index, const KeyBytes* keys) {
     uint32_t entries = 0; // at most 256 * 1024, which the slots hold shifted by kActionKeyBits
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
-        const uint32_t mask = candidates == 0 || actionFor(index, b, -1, -1).action.length >= 0 ? 0
-                              : hasLookBehindCandidate(index, b)                                ? 0x3FF
-                                                                                                : 0xFF;
+        const uint32_t mask = candidates == 0 || actionFor(index, keys, b, -1, -1).action.length >= 0 ? 0
+                              : hasLookBehindCandidate(index, b)                                      ? 0x3FF
+                                                                                                      : 0xFF;
         index.actionSlots[b] = entries << kActionKeyBits | mask;
         entries += mask + 1;
     }
@@ -213,9 +223,9 @@ bool buildActions(RuleIndex& index) {
         PositionAction* first = index.actions + (index.actionSlots[b] >> kActionKeyBits);
         const uint32_t mask = index.actionSlots[b] & 0x3FF;
         if (mask == 0)
-            *first = actionFor(index, b, -1, -1);
+            *first = actionFor(index, keys, b, -1, -1);
         for (uint32_t key = 0; mask != 0 && key <= mask; ++key)
-            first[key] = actionFor(index, b, mask == 0xFF ? -1 : static_cast<int>(key >> 8),
+            first[key] = actionFor(index, keys, b, mask == 0xFF ? -1 : static_cast<int>(key >> 8),
                                    static_cast<int>(key & 0xFF));
     }
     return true;
@@ -229,20 +239,22 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
     index.classes = &classes;
     const size_t slots = static_cast<size_t>(count);
     void* matchesMemory = heapAlloc(sizeof(ByteMatches));
+    auto* keys = static_cast<KeyBytes*>(heapAlloc(sizeof(KeyBytes) * slots));
     index.prepared = static_cast<PreparedRule*>(heapAlloc(sizeof(PreparedRule) * slots));
     index.wordStart = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * slots));
-    if (!matchesMemory || !index.prepared || !index.wordStart) {
+    if (!matchesMemory || !keys || !index.prepared || !index.wordStart) {
         heapFree(matchesMemory);
+        heapFree(keys);
         freeRuleIndex(index);
         return false;
     }
     ByteMatches& matches = *new (matchesMemory) ByteMatches(classes);
     // Where the rule can apply in the scan: the bytes that its key byte at the position matches.
-    auto startBytesOf = [&](const PreparedRule& rule, int32_t& n) -> const unsigned char* {
+    auto startBytesOf = [&](int32_t r, int32_t& n) -> const unsigned char* {
         n = 0;
-        if (!rule.usable || rule.form == KeyForm::WordStart)
+        if (!index.prepared[r].usable || index.prepared[r].form == KeyForm::WordStart)
             return nullptr;
-        return matches.of(rule.key[keyByteAtPosition(rule)], n);
+        return matches.of(keys[r].atPosition, n);
     };
     int32_t at[257] = {};
     for (int32_t r = 0; r < count; ++r) {
@@ -250,6 +262,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
         PreparedRule& prepared = index.prepared[r];
         prepared = keyIsLatin ? prepareRule(classes, rule.latin, rule.cyrillic)
                               : prepareRule(classes, rule.cyrillic, rule.latin);
+        keys[r] = keyBytesOf(classes, prepared);
         index.emitsUpper |= prepared.usable && prepared.emitsUpper;
         int32_t n = 0;
         if (prepared.usable && prepared.form == KeyForm::WordStart) {
@@ -258,7 +271,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
             for (int32_t i = 0; i < n; ++i)
                 index.wordStartsWith[bytes[i]] = true;
         }
-        const unsigned char* bytes = startBytesOf(prepared, n);
+        const unsigned char* bytes = startBytesOf(r, n);
         for (int32_t i = 0; i < n; ++i)
             ++at[bytes[i] + 1];
     }
@@ -270,13 +283,14 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
     // Each byte's rules in list order.
     for (int32_t r = 0; built && r < count; ++r) {
         int32_t n = 0;
-        const unsigned char* bytes = startBytesOf(index.prepared[r], n);
+        const unsigned char* bytes = startBytesOf(r, n);
         for (int32_t i = 0; i < n; ++i)
             index.byByte[at[bytes[i]]++] = r;
     }
-    built = built && splitCrowdedBytes(index, matches) && buildActions(index);
+    built = built && splitCrowdedBytes(index, keys, matches) && buildActions(index, keys);
     matches.~ByteMatches();
     heapFree(matchesMemory);
+    heapFree(keys);
     if (!built)
         freeRuleIndex(index);
     return built;

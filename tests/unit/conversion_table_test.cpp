@@ -3,6 +3,8 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,54 @@ TEST(ConversionTable, SortTriesHigherPriorityFirstAndKeepsFileOrderAmongEquals) 
     table.sortRules();
     EXPECT_EQ(cyrToLat(table), (std::vector<Listed>{rule("ъ", "y", 1), rule("ъ", "a", 0), rule("ъ", "u", 0),
                                                     rule("ъ", "e", 0)}));
+}
+
+// The sort against its definition on random lists: keys of a few bytes (pattern characters among
+// them) sharing long beginnings, so that lengths, the first bytes, the texts past them and the
+// priorities all decide somewhere; the same order when the sort's numbers cannot be had.
+TEST(ConversionTable, SortAgreesWithItsDefinitionOnRandomLists) {
+    const unsigned char alphabet[] = {'^', '$', '#', 'a', 'b', 'A', 0xE0, 0xE1, 0xC0};
+    auto before = [](const Listed& a, const Listed& b) {
+        if (a.cyrillic.size() != b.cyrillic.size())
+            return a.cyrillic.size() > b.cyrillic.size();
+        for (size_t i = 0; i < a.cyrillic.size(); ++i)
+            if (const int order = comparePatternChars(static_cast<unsigned char>(a.cyrillic[i]),
+                                                      static_cast<unsigned char>(b.cyrillic[i])))
+                return order < 0;
+        return a.priority > b.priority;
+    };
+    const struct {
+        const char* what;
+        int failing; // the allocation of the sort that fails, -1 for none
+    } cases[] = {{"with the sort's numbers", -1}, {"without them", 0}, {"without the sorted copy", 1}};
+    for (const auto& c : cases) {
+        if (c.failing >= 0 && !faultInjectionSupported())
+            continue;
+        std::mt19937 random(1251);
+        for (int round = 0; round < 300; ++round) {
+            ConversionTable table;
+            std::vector<Listed> expected;
+            const std::string shared(random() % 9, 'a');
+            const int rules = 1 + static_cast<int>(random() % 60);
+            for (int r = 0; r < rules; ++r) {
+                std::string key = random() % 2 ? shared : std::string();
+                for (unsigned n = random() % 4 + (key.empty() ? 1 : 0); n > 0; --n)
+                    key += static_cast<char>(alphabet[random() % sizeof alphabet]);
+                const std::string target = std::to_string(r); // tells apart rules that sort alike
+                const auto priority = static_cast<int32_t>(random() % 2);
+                table.addCyrToLatRule(key.c_str(), target.c_str(), priority);
+                expected.push_back({key, target, priority});
+            }
+            std::stable_sort(expected.begin(), expected.end(), before);
+            {
+                FaultInjectionGuard guard;
+                if (c.failing >= 0)
+                    failAllocations(Allocations::Heap, c.failing);
+                table.sortRules();
+            }
+            ASSERT_EQ(cyrToLat(table), expected) << c.what << ", round " << round;
+        }
+    }
 }
 
 TEST(ConversionTable, DestructionFreesEveryTextAndBothArrays) {

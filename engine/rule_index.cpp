@@ -120,13 +120,6 @@ PositionAction actionFor(const RuleIndex& index, const KeyBytes* keys, int b, in
     return position;
 }
 
-bool hasLookBehindCandidate(const RuleIndex& index, int b) {
-    for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c)
-        if (index.prepared[index.byByte[c]].form == KeyForm::LookBehind)
-            return true;
-    return false;
-}
-
 // Splits the candidates of every crowded byte by the byte after the position; a byte whose split would
 // hold too many entries stays whole. False when memory for it cannot be had.
 bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matches) {
@@ -200,12 +193,13 @@ bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matc
     return true;
 }
 
-bool buildActions(RuleIndex& index, const KeyBytes* keys) {
+// `lookBehind[b]`: whether a look-behind rule is among byte b's candidates.
+bool buildActions(RuleIndex& index, const KeyBytes* keys, const bool* lookBehind) {
     uint32_t entries = 0; // at most 256 * 1024, which the slots hold shifted by kActionKeyBits
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
         const uint32_t mask = candidates == 0 || actionFor(index, keys, b, -1, -1).action.length >= 0 ? 0
-                              : hasLookBehindCandidate(index, b)                                      ? 0x3FF
+                              : lookBehind[b]                                                         ? 0x3FF
                                                                                                       : 0xFF;
         index.actionSlots[b] = entries << kActionKeyBits | mask;
         entries += mask + 1;
@@ -233,6 +227,8 @@ bool buildActions(RuleIndex& index, const KeyBytes* keys) {
 
 } // namespace
 
+constexpr int32_t kReadAhead = 16;
+
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
                     const CharClassTable& classes) {
     freeRuleIndex(index);
@@ -257,8 +253,15 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
         return matches.of(keys[r].atPosition, n);
     };
     int32_t at[257] = {};
+    bool lookBehind[256] = {};
     for (int32_t r = 0; r < count; ++r) {
         const ConversionRule& rule = rules[r];
+        // Sorted, the rules' texts lie all over the heap: those a few rules on are asked for now, so
+        // that they have come when their turn does.
+        if (r + kReadAhead < count) {
+            __builtin_prefetch(rules[r + kReadAhead].cyrillic);
+            __builtin_prefetch(rules[r + kReadAhead].latin);
+        }
         PreparedRule& prepared = index.prepared[r];
         prepared = keyIsLatin ? prepareRule(classes, rule.latin, rule.cyrillic)
                               : prepareRule(classes, rule.cyrillic, rule.latin);
@@ -272,8 +275,10 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
                 index.wordStartsWith[bytes[i]] = true;
         }
         const unsigned char* bytes = startBytesOf(r, n);
-        for (int32_t i = 0; i < n; ++i)
+        for (int32_t i = 0; i < n; ++i) {
             ++at[bytes[i] + 1];
+            lookBehind[bytes[i]] |= prepared.form == KeyForm::LookBehind;
+        }
     }
     for (int b = 1; b <= 256; ++b)
         at[b] += at[b - 1];
@@ -287,7 +292,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
         for (int32_t i = 0; i < n; ++i)
             index.byByte[at[bytes[i]]++] = r;
     }
-    built = built && splitCrowdedBytes(index, keys, matches) && buildActions(index, keys);
+    built = built && splitCrowdedBytes(index, keys, matches) && buildActions(index, keys, lookBehind);
     matches.~ByteMatches();
     heapFree(matchesMemory);
     heapFree(keys);

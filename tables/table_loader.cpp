@@ -81,6 +81,9 @@ private:
 // The lines of one direction section, in file order, and which of them a later line of the same two
 // texts (under equalsIgnoreCase) will remove again.
 class DirectionLines {
+    // How many lines ahead the index is asked for the memory that a line's turn will read.
+    static constexpr size_t kReadAhead = 8;
+
 public:
     // `fold`: the table's letters' lower-case forms, under which two texts are equal.
     explicit DirectionLines(const unsigned char* fold) : last_(fold) {}
@@ -97,9 +100,13 @@ public:
         if (!lines.read([this](const char* a, const char* b, int32_t line) { return keep(a, b, line); }))
             return false;
         // From the last line back, so that the index names the last line of each pair.
-        for (size_t i = count_; i-- > 0;)
+        last_.reserve(count_);
+        for (size_t i = count_; i-- > 0;) {
+            if (i >= kReadAhead)
+                last_.prefetch(text(i - kReadAhead), entries_[i - kReadAhead].length);
             if (!last_.add(text(i), entries_[i].length, static_cast<int64_t>(i)))
                 return false;
+        }
         return true;
     }
 
@@ -113,9 +120,12 @@ public:
     // Each line that no later line removes, in file order: what the section leaves.
     template <typename Add>
     void forEachKept(const Add& add) const {
-        for (size_t i = 0; i < count_; ++i)
+        for (size_t i = 0; i < count_; ++i) {
+            if (i + kReadAhead < count_)
+                last_.prefetch(text(i + kReadAhead), entries_[i + kReadAhead].length);
             if (last_.find(text(i), entries_[i].length) == static_cast<int64_t>(i))
                 add(text(i), text(i) + std::strlen(text(i)) + 1, entries_[i].line);
+        }
     }
 
 private:

@@ -48,8 +48,21 @@ int64_t TextIndex::find(const char* text, size_t length) const {
     return slots_[slotOf(hashOf(text, length, fold_), text, length)].value;
 }
 
-bool TextIndex::grow() {
-    const size_t count = slotCount_ ? 2 * slotCount_ : 64;
+bool TextIndex::grow() { return growTo(slotCount_ ? 2 * slotCount_ : 64); }
+
+bool TextIndex::reserve(size_t count) {
+    size_t slots = slotCount_ ? slotCount_ : 64;
+    while (slots / 2 < count)
+        slots *= 2;
+    return slots == slotCount_ || growTo(slots);
+}
+
+void TextIndex::prefetch(const char* text, size_t length) const {
+    if (slotCount_ != 0)
+        __builtin_prefetch(&slots_[static_cast<size_t>(hashOf(text, length, fold_)) & (slotCount_ - 1)]);
+}
+
+bool TextIndex::growTo(size_t count) {
     Slot* slots = static_cast<Slot*>(heapAlloc(sizeof(Slot) * count));
     if (!slots)
         return false;

@@ -23,6 +23,13 @@ public:
     // False when memory for it cannot be had; the index then holds what it held.
     bool add(const char* text, size_t length, int64_t value);
 
+    // Makes room for `count` texts in all, so that adding them moves none; false when it cannot be had
+    // (the index then grows as it goes).
+    bool reserve(size_t count);
+
+    // Asks for the memory that finding or adding the text will read first, ahead of its turn.
+    void prefetch(const char* text, size_t length) const;
+
     // Forgets every text, keeping the memory.
     void clear();
 
@@ -34,6 +41,7 @@ private:
         int64_t value; // -1: an empty slot
     };
     bool grow();
+    bool growTo(size_t count);
     bool sameText(const Slot& slot, const char* text, size_t length) const;
     size_t slotOf(uint64_t hash, const char* text, size_t length) const;
 

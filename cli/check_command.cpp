@@ -10,26 +10,25 @@ namespace {
 
 class LineWriter : public TableWarningReport {
 public:
-    LineWriter(const char* shown, bool cp1251, FILE* out) : shown_(shown), cp1251_(cp1251), out_(out) {}
+    LineWriter(const char* shown, FILE* out) : shown_(shown), out_(out) {}
 
     void warning(int32_t line, const char* text) override {
         ++count;
         std::fprintf(out_, "%s:%d: warning: %s\n", shown_, static_cast<int>(line),
-                     shownText(text, std::strlen(text), cp1251_).c_str());
+                     shownText(text, std::strlen(text), false).c_str());
     }
 
     int64_t count = 0;
 
 private:
     const char* shown_;
-    bool cp1251_;
     FILE* out_;
 };
 
 } // namespace
 
-int64_t writeTableFindings(const char* path, const char* shown, const char* onlyTable, bool cp1251,
-                           FILE* out) {
-    LineWriter writer(shown, cp1251, out);
-    return FindTableFileWarnings(path, onlyTable, writer) ? writer.count : -1;
+int64_t writeTableFindings(const char* path, const char* shown, TableRegistry& registry,
+                           const char* onlyTable, FILE* out) {
+    LineWriter writer(shown, out);
+    return FindTableFileWarnings(path, registry, onlyTable, writer) ? writer.count : -1;
 }

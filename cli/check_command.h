@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-// Writes "PATH:LINE: warning: TEXT" for every finding of the table file at `path` (shown as `shown`), of
-// every table or only `onlyTable`, in UTF-8 or, with `cp1251`, as the file's own bytes. The number of
-// findings, or -1 when the file cannot be read.
-int64_t writeTableFindings(const char* path, const char* shown, const char* onlyTable, bool cp1251,
-                           FILE* out);
+struct TableRegistry;
+
+// Writes "PATH:LINE: warning: TEXT" in UTF-8 for every finding of the table file at `path` (shown as
+// `shown`), whose tables `registry` holds, of every table or only `onlyTable`. The number of findings,
+// or -1 when the file cannot be read.
+int64_t writeTableFindings(const char* path, const char* shown, TableRegistry& registry,
+                           const char* onlyTable, FILE* out);

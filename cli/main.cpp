@@ -242,7 +242,7 @@ public:
             if (from > joined && !convertJoined(bytes.data() + joined, from - joined, error))
                 return false;
             if (explainedPath_) {
-                if (!explain(bytes.data() + from, to - from, true, error))
+                if (!explain(blockWithBytes(bytes.data() + from, to - from), true, error))
                     return false;
             } else if (to > from) { // an empty piece converts to nothing
                 MemoryBlock result = nullptr;
@@ -274,13 +274,8 @@ public:
                         bad == SIZE_MAX ? kNoMemory : "invalid UTF-8 at byte offset " + std::to_string(bad),
                     false);
         text.readApostrophesInWords(source, *table_.classes, direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
-        if (explainedPath_) {
-            const bool explained =
-                writeExplanation(table_, direction_, source, explainedPath_, false, stdout);
-            freeBlock(source);
-            return explained ||
-                   (error = "cannot explain: not enough memory or the output cannot be written", false);
-        }
+        if (explainedPath_)
+            return explain(source, false, error);
         MemoryBlock result = nullptr;
         const bool converted = table_.convertText(source, &result, direction_);
         freeBlock(source);
@@ -389,8 +384,8 @@ private:
         return false;
     }
 
-    bool explain(const char* bytes, size_t length, bool cp1251, std::string& error) {
-        MemoryBlock source = blockWithBytes(bytes, length);
+    // Explains the text in `source` (freed here, null when it could not be had).
+    bool explain(MemoryBlock source, bool cp1251, std::string& error) {
         const bool explained =
             source && writeExplanation(table_, direction_, source, explainedPath_, cp1251, stdout);
         freeBlock(source);
@@ -471,11 +466,12 @@ int convertFiles(const Options& options, ConversionTable& table, const std::stri
 }
 
 int checkTableFile(const std::string& path, const std::string& shownPath, const char* onlyTable) {
-    const int64_t found = writeTableFindings(path.c_str(), shownPath.c_str(), onlyTable, false, stdout);
+    const int64_t found =
+        writeTableFindings(path.c_str(), shownPath.c_str(), tableRegistry, onlyTable, stdout);
     if (found < 0)
         return runtimeError("cannot read the table file " + path);
     if (std::fflush(stdout) != 0)
-        return runtimeError(std::string("cannot write the output: ") + std::strerror(errno));
+        return runtimeError(cannotWrite());
     if (found > 0)
         std::fprintf(stderr, "morvane-convert: %lld warning%s\n", static_cast<long long>(found),
                      found == 1 ? "" : "s");
@@ -556,9 +552,7 @@ int run(int argc, char** argv) {
         for (int32_t i = 0; i < tableRegistry.count; ++i)
             std::printf(
                 "%s\n",
-                options.cp1251
-                    ? tableRegistry.names[i]
-                    : shownText(tableRegistry.names[i], std::strlen(tableRegistry.names[i]), false).c_str());
+                shownText(tableRegistry.names[i], std::strlen(tableRegistry.names[i]), false).c_str());
         return 0;
     }
 

@@ -114,7 +114,7 @@ bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
         return (error = bad == SIZE_MAX ? "not enough memory for the word list " + path
                                         : path + ": invalid UTF-8 at byte offset " + std::to_string(bad),
                 false);
-    const char* converted = block ? static_cast<const char*>(lockBlock(block)) : nullptr;
+    const char* converted = static_cast<const char*>(lockBlock(block));
     const bool added = converted ? addLines(converted, std::strlen(converted), true, path, error)
                                  : (error = "not enough memory for the word list " + path, false);
     unlockBlock(block);

@@ -3,8 +3,6 @@
 
 #include "clipboard/unicode_text.h"
 
-#include <cstring>
-
 // Told by the order of the formats: the placed ones come first and the ones the system makes from them
 // after. Asking whether Unicode text is available would not do, since the system offers it for
 // single-byte text too.
@@ -57,19 +55,9 @@ ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction
 bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo) {
     freeBlock(*undo.text);
     *undo.text = nullptr;
-    const size_t size = blockSize(source);
-    MemoryBlock copy = allocBlock(size);
-    const void* from = copy ? lockBlock(source) : nullptr;
-    void* to = from ? lockBlock(copy) : nullptr;
-    if (to)
-        std::memcpy(to, from, size);
-    if (from)
-        unlockBlock(source);
-    if (!to) {
-        freeBlock(copy);
+    MemoryBlock copy = copyBlock(source);
+    if (!copy)
         return false;
-    }
-    unlockBlock(copy);
     *undo.text = copy;
     *undo.format = format;
     return true;

@@ -5,6 +5,7 @@
 #include "engine/spelling_memo.h"
 #include "platform/heap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -60,9 +61,8 @@ int32_t firstRuleMatchingIndexed(const RuleIndex& index, int32_t after, int32_t 
     const int32_t* r = wordStart ? index.wordStart : index.byByte + index.start[word[p]];
     const int32_t* const last =
         wordStart ? r + index.wordStartCount : index.byByte + index.start[word[p] + 1];
-    for (; r < last; ++r) {
-        if (*r <= after)
-            continue;
+    // The lists are in ascending rule order: the rules after `after` start where it would stand.
+    for (r = std::upper_bound(r, last, after); r < last; ++r) {
         const PreparedRule& rule = index.prepared[*r];
         if (wordStart ? keyMatchesAt(*index.classes, rule, word, end, p)
                       : keyMatchesAfterPosition(*index.classes, rule, word, end, p)) {

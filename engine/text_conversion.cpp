@@ -15,7 +15,7 @@ namespace {
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
 // the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
 bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, const unsigned char* text,
-                      size_t& i, TextBuffer& out) {
+                      size_t& i, TextBuffer& out, ConversionTrace* trace) {
     if (!out.append(bounding) || !out.append(text[i]))
         return false;
     size_t lastLatin = i;
@@ -29,7 +29,7 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, con
     }
     if (!out.append(bounding) || !out.append(text + lastLatin + 1, j - lastLatin - 1))
         return false;
-    if (ConversionTrace* trace = installedConversionTrace()) {
+    if (trace) {
         trace->copied(text + i, lastLatin + 1 - i, true);
         trace->copied(text + lastLatin + 1, j - lastLatin - 1, false);
     }
@@ -39,13 +39,14 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, con
 
 // A bracketed passage at text[i] is copied as it stands, without its brackets; an unclosed one runs to
 // the end of the text.
-bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out) {
+bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out,
+                          ConversionTrace* trace) {
     size_t j = i + 1;
     while (text[j] != 0 && text[j] != bounding)
         ++j;
     if (!out.append(text + i + 1, j - i - 1))
         return false;
-    if (ConversionTrace* trace = installedConversionTrace())
+    if (trace)
         trace->copied(text + i + 1, j - i - 1, true);
     i = text[j] == bounding ? j + 1 : j;
     return true;
@@ -207,6 +208,7 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
     const CharClassTable& classes = *table.classes;
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
+    ConversionTrace* const trace = installedConversionTrace(); // once a text: it is no call per byte
     size_t i = 0;
     for (;;) {
         if (flow) {
@@ -222,12 +224,12 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
         if (hasClass(classes, c, script))
             done = convertRun(table, direction, text, i, out);
         else if (bounding != 0 && direction == CyrToLat && hasClass(classes, c, CC_LATIN))
-            done = copyLatinPassage(classes, bounding, text, i, out);
+            done = copyLatinPassage(classes, bounding, text, i, out, trace);
         else if (bounding != 0 && direction == LatToCyr && c == bounding)
-            done = copyBracketedPassage(bounding, text, i, out);
+            done = copyBracketedPassage(bounding, text, i, out, trace);
         else {
             done = out.append(c);
-            if (ConversionTrace* trace = installedConversionTrace())
+            if (trace)
                 trace->copied(text + i, 1, false);
             ++i;
         }

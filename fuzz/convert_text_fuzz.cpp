@@ -27,8 +27,9 @@ std::unique_ptr<ConversionTable> fixedTable(bool allLetters) {
     };
     // є ї і ґ ё, word-start forms, a word-end one, and apostrophes dropped.
     static const char* const otherRules[][2] = {
-        {"º", "ie"}, {"^º", "^ye"}, {"¿", "i"}, {"^¿", "^yi"}, {"³", "i"},    {"´", "g"},
-        {"¸", "e"},  {"´$", "gh$"}, {"'", "^"}, {"", "^"},   {"¿^", "yi^"}, {"çã", "zgh"},
+        {"\xba", "ie"}, {"^\xba", "^ye"}, {"\xbf", "i"},    {"^\xbf", "^yi"},
+        {"\xb3", "i"},  {"\xb4", "g"},    {"\xb8", "e"},    {"\xb4$", "gh$"},
+        {"'", "^"},     {"\x92", "^"},    {"\xbf^", "yi^"}, {"\xe7\xe3", "zgh"},
     };
     auto table = std::make_unique<ConversionTable>();
     if (allLetters)

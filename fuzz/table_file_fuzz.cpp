@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
     LinesInFile findings;
     findings.lines = 1 + static_cast<int32_t>(std::count(data, data + size, '\n'));
-    FindTableFileWarnings(tableFilePath().c_str(), nullptr, findings);
+    FindTableFileWarnings(tableFilePath().c_str(), registry, nullptr, findings);
     return 0;
 }

@@ -3,6 +3,7 @@
 // For a table of every Cyrillic letter, only a modifier letter apostrophe inside a word changes.
 #include "engine/char_classes.h"
 #include "engine/utf8.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -104,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(asShort != ShortText::Converted ||
                 (length == count && std::memcmp(shortText.data(), bytes, count) == 0),
             "a short text has the same bytes");
-    static const bool classesReady = (initCharClasses(), true);
-    require(classesReady, "the classes are filled");
+    initOnce(); // the classes, for the apostrophes inside words
     for (unsigned char script : {CC_CYRILLIC, CC_LATIN})
         checkApostrophesInWords(utf8, size, bytes, count, text, script);
     unlockBlock(block);

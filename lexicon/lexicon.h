@@ -30,9 +30,6 @@ public:
     uint32_t wordCount() const { return words_; }
     // The memory the lexicon holds: the file's size.
     size_t memoryBytes() const { return file_ ? static_cast<size_t>(recordsEnd_ - file_) : 0; }
-    // Whether the builder counted words, so that the classes tell common words from rare ones.
-    bool hasFrequencies() const { return frequencies_; }
-
     // The frequency class of the word, in any case (0 for a listed word never counted, up to 255);
     // -1 when the lexicon does not hold it.
     int32_t frequencyOf(const unsigned char* word, int32_t length) const;

@@ -35,7 +35,6 @@ constexpr unsigned char kVersion = '1';
 constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
 constexpr int32_t kLongestWord = 255;
-constexpr int32_t kHighestClass = 255;
 
 // Blocks of the filter: one for every 32 buckets (16 bits a bucket, 8 or so a word), a power of two from
 // 1 to 16384.

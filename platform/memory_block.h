@@ -25,3 +25,6 @@ void unlockBlock(MemoryBlock block);
 
 // Frees a block that nobody else owns; a null block is ignored.
 void freeBlock(MemoryBlock block);
+
+// A new block with a byte copy of the whole of `source` (null yields null); null when it cannot be had.
+MemoryBlock copyBlock(MemoryBlock source);

@@ -75,15 +75,13 @@ int SplitRuleLine(const char* line, char (&first)[kTableLineBuffer], char (&seco
     return found;
 }
 
-bool FindSectionLine(FILE* stream, const char* header, int32_t* line, TableLineCount* count) {
+bool FindSectionLine(FILE* stream, const char* header, TableLineCount* count) {
     std::rewind(stream);
     char piece[kTableLineBuffer];
     TableLineCount lines;
     while (std::fgets(piece, sizeof piece, stream)) {
         lines.count(piece);
         if (startsWithIgnoreCase(skipBlanks(piece), header)) {
-            if (line)
-                *line = lines.line;
             if (count)
                 *count = lines;
             return true;

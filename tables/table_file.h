@@ -57,10 +57,9 @@ struct TableLineCount {
 };
 
 // Moves the stream to the line after the first line that begins with `header` (after blanks, letters
-// folded with lowerChar). False when there is none. `line`, when given, gets that line's number, and
-// `count` the count of lines as it stands after that piece, to go on counting from.
-bool FindSectionLine(FILE* stream, const char* header, int32_t* line = nullptr,
-                     TableLineCount* count = nullptr);
+// folded with lowerChar). False when there is none. `count`, when given, gets the count of lines as it
+// stands after that piece (its line among them), to go on counting from.
+bool FindSectionLine(FILE* stream, const char* header, TableLineCount* count = nullptr);
 
 // The line from its first byte that is not a blank (CC_BLANK) on.
 const char* skipBlanks(const char* line);

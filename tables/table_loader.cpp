@@ -44,7 +44,7 @@ public:
         std::snprintf(header, sizeof header, "[%s:%s]", name, nameOf(part));
         headerCount_ = TableLineCount{};
         if (!sections_)
-            return FindSectionLine(stream_, header, nullptr, &headerCount_);
+            return FindSectionLine(stream_, header, &headerCount_);
         place_ = sections_->find(header, &headerCount_);
         return place_ >= 0;
     }

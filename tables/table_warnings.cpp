@@ -8,12 +8,14 @@
 #include "platform/profile.h"
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
+#include "tables/text_index.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -22,7 +24,7 @@ namespace {
 struct Finding {
     int32_t line;
     std::string text;
-    std::string table; // whose section the line is in; empty for the file's own lines
+    int32_t table; // the registry's index of the table whose section the line is in; -1 for the file's own
     bool operator==(const Finding& other) const { return line == other.line && text == other.text; }
 };
 
@@ -43,24 +45,23 @@ std::string folded(const CharClassTable& classes, const char* text) {
 }
 
 bool holdsLetterOf(const CharClassTable& classes, const char* text, unsigned char script) {
-    for (; *text; ++text)
-        if (hasClass(classes, static_cast<unsigned char>(*text), script))
-            return true;
-    return false;
+    return (classesOf(classes, reinterpret_cast<const unsigned char*>(text),
+                      static_cast<uint32_t>(std::strlen(text))) &
+            script) != 0;
 }
 
 const char* scriptName(unsigned char script) { return script == CC_CYRILLIC ? "Cyrillic" : "Latin"; }
 
 // Where a table's sections begin, as the line pass finds them.
 struct TableLines {
-    std::string name;
-    int32_t firstHeader;
-    int32_t boundingLine; // the NonTransBoundingChar line of its Options section, 0 when none
+    int32_t firstHeader = 0;
+    int32_t boundingLine = 0; // the NonTransBoundingChar line of its Options section, 0 when none
 };
 
 class LinePass {
 public:
-    explicit LinePass(std::vector<Finding>& findings) : findings_(findings) {}
+    LinePass(const TableRegistry& registry, std::vector<Finding>& findings)
+        : tables(static_cast<size_t>(registry.count)), registry_(registry), findings_(findings) {}
 
     void read(FILE* stream) {
         char piece[kTableLineBuffer];
@@ -82,7 +83,7 @@ public:
         }
     }
 
-    std::vector<TableLines> tables;
+    std::vector<TableLines> tables; // by the registry's index
 
 private:
     void warn(const std::string& text) { findings_.push_back({lines_.line, text, table_}); }
@@ -90,7 +91,7 @@ private:
     void header(const char* piece) {
         seenSection_ = true;
         inRules_ = inOptions_ = false;
-        table_.clear();
+        table_ = -1;
         char name[kTableNameBuffer];
         char part[kTableNameBuffer];
         const int kind = ParseSectionHeader(piece, name, sizeof name, part, sizeof part);
@@ -107,21 +108,15 @@ private:
             return;
         }
         // The loader finds a section by its header with letters folded, and reads only the first.
-        const std::string key = folded(charClasses, name) + ":" + folded(charClasses, part);
-        if (std::find(headers_.begin(), headers_.end(), key) != headers_.end()) {
+        const std::string header = std::string(name) + ":" + part;
+        if (headers_.find(header.data(), header.size()) >= 0) {
             warn(format("a second section [%s:%s]: only the first one is read", name, part));
             return;
         }
-        headers_.push_back(key);
-        auto table = std::find_if(tables.begin(), tables.end(), [&](const TableLines& t) {
-            return equalsAsciiIgnoreCase(t.name.c_str(), name);
-        });
-        if (table == tables.end()) {
-            tables.push_back({name, lines_.line, 0});
-            table = tables.end() - 1;
-        }
-        current_ = static_cast<size_t>(table - tables.begin());
-        table_ = table->name;
+        headers_.add(header.data(), header.size(), 0);
+        table_ = registry_.findByName(name); // -1 for a name the registry could not keep
+        if (table_ >= 0 && tables[static_cast<size_t>(table_)].firstHeader == 0)
+            tables[static_cast<size_t>(table_)].firstHeader = lines_.line;
         inOptions_ = equalsAsciiIgnoreCase(part, kTablePartNames[static_cast<int>(TablePart::Options)]);
         inRules_ = !inOptions_;
     }
@@ -141,24 +136,23 @@ private:
     }
 
     void optionsLine(const char* piece) {
-        const char* at = piece;
-        while (hasClass(static_cast<unsigned char>(*at), CC_BLANK))
-            ++at;
+        const char* at = skipBlanks(piece);
         const char key[] = "NonTransBoundingChar";
         std::string name;
         for (; *at && *at != '=' && *at != '\n' && *at != '\r'; ++at)
             name += *at;
         while (!name.empty() && hasClass(static_cast<unsigned char>(name.back()), CC_BLANK))
             name.pop_back();
-        if (*at == '=' && equalsAsciiIgnoreCase(name.c_str(), key) && tables[current_].boundingLine == 0)
-            tables[current_].boundingLine = lines_.line;
+        if (*at == '=' && equalsAsciiIgnoreCase(name.c_str(), key) && table_ >= 0 &&
+            tables[static_cast<size_t>(table_)].boundingLine == 0)
+            tables[static_cast<size_t>(table_)].boundingLine = lines_.line;
     }
 
+    const TableRegistry& registry_;
     std::vector<Finding>& findings_;
     TableLineCount lines_;
-    std::vector<std::string> headers_;
-    size_t current_ = 0;
-    std::string table_;
+    TextIndex headers_{charClasses.lower}; // "name:part" as the loader finds sections, letters folded
+    int32_t table_ = -1;
     bool seenSection_ = false;
     bool inRules_ = false;
     bool inOptions_ = false;
@@ -188,20 +182,25 @@ struct List {
 
 class RulePass {
 public:
-    RulePass(ConversionTable& table, const char* name, std::vector<Finding>& findings)
-        : table_(table), classes_(*table.classes), name_(name), findings_(findings) {}
+    RulePass(ConversionTable& table, int32_t index, std::vector<Finding>& findings)
+        : table_(table), classes_(*table.classes), index_(index), findings_(findings) {}
 
     void judge() {
         const List lists[] = {{table_.cyrToLatRules, table_.cyrToLatCount, CyrToLat},
                               {table_.latToCyrRules, table_.latToCyrCount, LatToCyr}};
+        // A Common line's two rules, one in each list, found by their line.
+        for (const List& list : lists)
+            for (int32_t r = 0; r < list.count; ++r)
+                if (list.rules[r].priority == 0)
+                    commonByLine_[list.direction].emplace(list.rules[r].line, &list.rules[r]);
         for (const List& list : lists)
             for (int32_t r = 0; r < list.count; ++r)
                 judgeRule(list, r);
         for (const List& list : lists)
-            for (int32_t r = 0; r < list.count; ++r)
-                judgeRepeat(list, r);
+            judgeRepeats(list);
+        TextIndex judgedKeys(classes_.lower);
         for (int32_t r = 0; r < table_.latToCyrCount; ++r)
-            judgeDefaultSpelling(r);
+            judgeDefaultSpelling(r, judgedKeys);
     }
 
 private:
@@ -218,7 +217,7 @@ private:
         return rule.priority == 0 ? "Common" : direction == CyrToLat ? "Cyr2Lat" : "Lat2Cyr";
     }
 
-    void warn(int32_t line, const std::string& text) { findings_.push_back({line, text, name_}); }
+    void warn(int32_t line, const std::string& text) { findings_.push_back({line, text, index_}); }
 
     // A byte of the key that no word of the direction holds, or 0.
     unsigned char foreignByte(const char* key, Direction direction) const {
@@ -241,12 +240,9 @@ private:
     const ConversionRule* partner(const ConversionRule& rule, Direction direction) const {
         if (rule.priority != 0)
             return nullptr;
-        const ConversionRule* rules = direction == CyrToLat ? table_.latToCyrRules : table_.cyrToLatRules;
-        const int32_t count = direction == CyrToLat ? table_.latToCyrCount : table_.cyrToLatCount;
-        for (int32_t r = 0; r < count; ++r)
-            if (rules[r].line == rule.line && rules[r].priority == 0)
-                return &rules[r];
-        return nullptr;
+        const auto& other = commonByLine_[direction == CyrToLat ? LatToCyr : CyrToLat];
+        const auto found = other.find(rule.line);
+        return found == other.end() ? nullptr : found->second;
     }
 
     void judgeRule(const List& list, int32_t r) {
@@ -286,32 +282,37 @@ private:
     }
 
     // A later rule that is the same as an earlier one is never chosen; in the Cyrillic-to-Latin list,
-    // where no dictionary chooses, neither is a later one of the same key and priority.
-    void judgeRepeat(const List& list, int32_t r) {
-        const ConversionRule& rule = list.rules[r];
-        const char* key = keyOf(rule, list.direction);
-        const ConversionRule* earlier = nullptr;
-        for (int32_t e = 0; e < list.count; ++e) {
-            const ConversionRule& other = list.rules[e];
-            if (other.line >= rule.line || other.priority != rule.priority ||
-                !equalsIgnoreCase(classes_, keyOf(other, list.direction), key))
-                continue;
-            const bool sameTarget =
-                std::strcmp(targetOf(other, list.direction), targetOf(rule, list.direction)) == 0;
-            if ((sameTarget || list.direction == CyrToLat) && (!earlier || other.line < earlier->line))
-                earlier = &other;
+    // where no dictionary chooses, neither is a later one of the same key and priority. The rules are
+    // taken in the order of their lines, each key and priority keeping its first line and the first
+    // line of each of its targets.
+    void judgeRepeats(const List& list) {
+        struct Seen {
+            int32_t firstLine;
+            std::unordered_map<std::string, int32_t> targets;
+        };
+        std::vector<const ConversionRule*> byLine;
+        for (int32_t r = 0; r < list.count; ++r)
+            byLine.push_back(&list.rules[r]);
+        std::stable_sort(byLine.begin(), byLine.end(),
+                         [](const ConversionRule* a, const ConversionRule* b) { return a->line < b->line; });
+        std::unordered_map<std::string, Seen> seen;
+        for (const ConversionRule* rule : byLine) {
+            const char* key = keyOf(*rule, list.direction);
+            const std::string target = targetOf(*rule, list.direction);
+            auto [entry, fresh] = seen.try_emplace(folded(classes_, key) + '\0' + char('0' + rule->priority),
+                                                   Seen{rule->line, {}});
+            const auto sameTarget = entry->second.targets.find(target);
+            if (sameTarget != entry->second.targets.end())
+                warn(rule->line,
+                     format("the same rule as line %s: it is never chosen, not even by the dictionary",
+                            numberText(sameTarget->second)));
+            else if (!fresh && list.direction == CyrToLat)
+                warn(rule->line,
+                     format("the key \"%s\" has a rule of the same priority at line %s, which always "
+                            "comes first from Cyrillic to Latin: this one is never applied",
+                            key, numberText(entry->second.firstLine)));
+            entry->second.targets.emplace(target, rule->line);
         }
-        if (!earlier)
-            return;
-        const bool sameTarget =
-            std::strcmp(targetOf(*earlier, list.direction), targetOf(rule, list.direction)) == 0;
-        if (sameTarget)
-            warn(rule.line, format("the same rule as line %s: it is never chosen, not even by the dictionary",
-                                   numberText(earlier->line)));
-        else
-            warn(rule.line, format("the key \"%s\" has a rule of the same priority at line %s, which always "
-                                   "comes first from Cyrillic to Latin: this one is never applied",
-                                   key, numberText(earlier->line)));
     }
 
     // The letters of a key without its pattern characters at either end: "^y", "y^" and "#y" are y in
@@ -328,32 +329,43 @@ private:
     // The default spelling of a Latin key on its own, against what the key's first rule writes: a
     // word-start key over fewer of its letters (tried before anything else) or a longer key that comes
     // first there makes it another. A rule for the same letters in a context is no finding.
-    void judgeDefaultSpelling(int32_t r) {
+    // The default spelling of a word on its own, told to `steps` when given; false when memory ran out.
+    bool spellAlone(const std::string& word, StepTrace* steps, std::string& spelling) {
+        TextBuffer buffer;
+        buffer.open(64);
+        if (!buffer.handle)
+            return false;
+        ConversionTrace* const installed = installedConversionTrace();
+        if (steps)
+            installConversionTrace(steps);
+        const bool spelled = table_.appendDefaultSpelling(
+            reinterpret_cast<const unsigned char*>(word.c_str()), static_cast<int32_t>(word.size()), buffer);
+        installConversionTrace(installed);
+        spelling.assign(reinterpret_cast<const char*>(buffer.data), spelled ? buffer.length : 0);
+        buffer.finish();
+        freeBlock(buffer.handle);
+        return spelled;
+    }
+
+    void judgeDefaultSpelling(int32_t r, TextIndex& judgedKeys) {
         const ConversionRule& rule = table_.latToCyrRules[r];
         const PreparedRule prepared = prepareRule(classes_, rule.latin, rule.cyrillic);
         if (prepared.form != KeyForm::Plain || !prepared.usable || foreignByte(rule.latin, LatToCyr) != 0 ||
             prepared.consumed != prepared.keyLength)
             return;
-        for (int32_t e = 0; e < r; ++e)
-            if (equalsIgnoreCase(classes_, table_.latToCyrRules[e].latin, rule.latin))
-                return; // not the key's first rule
+        const size_t keyLength = std::strlen(rule.latin);
+        if (judgedKeys.find(rule.latin, keyLength) >= 0 || !judgedKeys.add(rule.latin, keyLength, r))
+            return; // not the key's first rule
         const std::string word = folded(classes_, rule.latin);
-        TextBuffer buffer;
-        buffer.open(64);
-        if (!buffer.handle)
-            return;
-        StepTrace steps;
-        ConversionTrace* const installed = installedConversionTrace();
-        installConversionTrace(&steps);
-        const bool spelled = table_.appendDefaultSpelling(
-            reinterpret_cast<const unsigned char*>(word.c_str()), static_cast<int32_t>(word.size()), buffer);
-        installConversionTrace(installed);
-        const std::string spelling(reinterpret_cast<const char*>(buffer.data), spelled ? buffer.length : 0);
-        buffer.finish();
-        freeBlock(buffer.handle);
         const std::string written(reinterpret_cast<const char*>(prepared.emitted),
                                   static_cast<size_t>(prepared.emittedLength));
-        if (!spelled || spelling == written || !steps.first || steps.first == &rule ||
+        // The indexed scan says whether the spelling differs; only then does the plain scan, which tries
+        // every rule at every place, say which rule came first.
+        std::string spelling;
+        if (!spellAlone(word, nullptr, spelling) || spelling == written)
+            return;
+        StepTrace steps;
+        if (!spellAlone(word, &steps, spelling) || !steps.first || steps.first == &rule ||
             lettersOfKey(steps.first->latin) == word)
             return;
         warn(rule.line,
@@ -364,16 +376,21 @@ private:
 
     ConversionTable& table_;
     const CharClassTable& classes_;
-    std::string name_;
+    int32_t index_;
     std::vector<Finding>& findings_;
+    std::unordered_map<int32_t, const ConversionRule*> commonByLine_[2]; // by Direction
 };
 
-void judgeBoundingChar(const CharClassTable& classes, const char* path, const char* name, int32_t line,
-                       std::vector<Finding>& findings) {
+void judgeBoundingChar(const CharClassTable& classes, const ProfileSnapshot* options, const char* path,
+                       const char* name, int32_t index, int32_t line, std::vector<Finding>& findings) {
     const std::string section =
         std::string(name) + ":" + kTablePartNames[static_cast<int>(TablePart::Options)];
     char value[kTableLineBuffer];
-    readProfileString(section.c_str(), "NonTransBoundingChar", "", value, sizeof value, path);
+    // Without memory for a snapshot, the profile reader reads the file for this table alone.
+    if (options)
+        readSnapshotString(options, section.c_str(), "NonTransBoundingChar", "", value, sizeof value);
+    else
+        readProfileString(section.c_str(), "NonTransBoundingChar", "", value, sizeof value, path);
     if (value[0] == 0)
         return;
     const auto c = static_cast<unsigned char>(value[0]);
@@ -386,61 +403,59 @@ void judgeBoundingChar(const CharClassTable& classes, const char* path, const ch
         findings.push_back({line,
                             format("the bounding character \"%s\" is %s: choose a byte that no text holds",
                                    std::string(1, value[0]), what),
-                            name});
+                            index});
     if (value[1] != 0)
         findings.push_back(
-            {line, format("NonTransBoundingChar=%s: only its first character counts", value), name});
+            {line, format("NonTransBoundingChar=%s: only its first character counts", value), index});
 }
 
-void checkTables(const char* path, const char* onlyTable, const std::vector<TableLines>& tables,
-                 std::vector<Finding>& findings) {
-    TableRegistry registry;
-    FileTime time = 0;
-    if (!ScanTableFile(registry, path, false, &time) || registry.count == 0) {
+// The options are read from one snapshot of the file: a profile read of its own for every table would
+// read the whole file again each time.
+void checkTables(const char* path, TableRegistry& registry, const char* onlyTable,
+                 const std::vector<TableLines>& tables, std::vector<Finding>& findings) {
+    if (registry.count == 0 || !registry.tables) {
         findings.push_back({1,
                             "the file names no table: a table's sections are [Name:Common], [Name:Cyr2Lat], "
                             "[Name:Lat2Cyr] and [Name:Options]",
-                            {}});
+                            -1});
         return;
     }
-    for (int32_t i = 0; i < registry.count && registry.tables; ++i) {
+    ProfileSnapshot* options = openProfileSnapshot(path);
+    for (int32_t i = 0; i < registry.count; ++i) {
         if (onlyTable && !equalsAsciiIgnoreCase(registry.names[i], onlyTable))
             continue;
         ConversionTable& table = registry.tables[i];
-        auto lines = std::find_if(tables.begin(), tables.end(), [&](const TableLines& t) {
-            return equalsAsciiIgnoreCase(t.name.c_str(), registry.names[i]);
-        });
-        const int32_t first = lines == tables.end() ? 1 : lines->firstHeader;
+        const TableLines& lines = tables[static_cast<size_t>(i)];
+        const int32_t first = lines.firstHeader ? lines.firstHeader : 1;
         if (table.cyrToLatCount == 0 && table.latToCyrCount == 0)
-            findings.push_back({first,
-                                format("the table \"%s\" has no rule in either direction", registry.names[i]),
-                                registry.names[i]});
-        RulePass(table, registry.names[i], findings).judge();
-        judgeBoundingChar(*table.classes, path, registry.names[i],
-                          lines != tables.end() && lines->boundingLine ? lines->boundingLine : first,
-                          findings);
+            findings.push_back(
+                {first, format("the table \"%s\" has no rule in either direction", registry.names[i]), i});
+        RulePass(table, i, findings).judge();
+        judgeBoundingChar(*table.classes, options, path, registry.names[i], i,
+                          lines.boundingLine ? lines.boundingLine : first, findings);
     }
+    closeProfileSnapshot(options);
 }
 
 } // namespace
 
-bool FindTableFileWarnings(const char* path, const char* onlyTable, TableWarningReport& report) {
+bool FindTableFileWarnings(const char* path, TableRegistry& registry, const char* onlyTable,
+                           TableWarningReport& report) {
     FILE* stream = std::fopen(path, "r");
     if (!stream)
         return false;
     try {
         std::vector<Finding> findings;
-        LinePass lines(findings);
+        LinePass lines(registry, findings);
         lines.read(stream);
         std::fclose(stream);
         stream = nullptr;
-        checkTables(path, onlyTable, lines.tables, findings);
+        checkTables(path, registry, onlyTable, lines.tables, findings);
         // One table alone: the lines of its own sections and its rules, nothing of the rest of the file.
+        const int32_t only = onlyTable ? registry.findByName(onlyTable) : -1;
         if (onlyTable)
             findings.erase(std::remove_if(findings.begin(), findings.end(),
-                                          [&](const Finding& f) {
-                                              return !equalsAsciiIgnoreCase(f.table.c_str(), onlyTable);
-                                          }),
+                                          [&](const Finding& f) { return f.table != only; }),
                            findings.end());
         std::stable_sort(findings.begin(), findings.end(),
                          [](const Finding& a, const Finding& b) { return a.line < b.line; });

@@ -15,7 +15,11 @@ protected:
     ~TableWarningReport() = default;
 };
 
+struct TableRegistry;
+
 // Checks the file at `path` (a path with its directory, as the profile reader needs) line by line, then
-// every table, or only the one whose name equals `onlyTable` (A to Z folded) when that is not null.
-// False when the file cannot be read at all; findings are told in no particular order.
-bool FindTableFileWarnings(const char* path, const char* onlyTable, TableWarningReport& report);
+// every table of `registry`, which was just loaded from it, or only the one whose name equals
+// `onlyTable` (A to Z folded) when that is not null. False when the file cannot be read at all (or
+// memory for the check cannot be had); findings are told in the order of their lines.
+bool FindTableFileWarnings(const char* path, TableRegistry& registry, const char* onlyTable,
+                           TableWarningReport& report);

@@ -21,8 +21,6 @@ const ActionKey kKeys[kHotKeyActionCount] = {{"HotKeyConvert", "Pause"},
 
 const char* hotKeySettingName(HotKeyAction action) { return kKeys[action].name; }
 
-const char* hotKeyDefault(HotKeyAction action) { return kKeys[action].fallback; }
-
 HotKeySettings readHotKeySettings(const char* section, const char* path) {
     HotKeySettings settings;
     for (int i = 0; i < kHotKeyActionCount; ++i) {

@@ -23,8 +23,6 @@ struct HotKeySettings {
 
 // "HotKeyConvert", "HotKeyToLatin", "HotKeyToCyrillic", "HotKeyUndo".
 const char* hotKeySettingName(HotKeyAction action);
-// "Pause", "", "", "Shift+Pause".
-const char* hotKeyDefault(HotKeyAction action);
 
 // The four keys of `section`; a missing key takes its default.
 HotKeySettings readHotKeySettings(const char* section, const char* path);

@@ -4,8 +4,7 @@
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
 #include "ui/selection_conversion.h"
-
-#include <commctrl.h>
+#include "ui/toolbar.h"
 
 #include <cstdio>
 
@@ -107,14 +106,7 @@ void RefreshHotKeyTips() {
         const std::string hotKey = HotKeyTextOf(command);
         if (!hotKey.empty())
             text += " (" + hotKey + ")";
-        TOOLINFOA tool = {};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE; // as the tool was added
-        tool.uFlags = TTF_IDISHWND;
-        tool.hwnd = AppState.mainWindow;
-        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(AppState.mainWindow, static_cast<int>(command)));
-        tool.hinst = AppState.instance;
-        tool.lpszText = &text[0]; // the tooltip keeps a copy
-        SendMessageA(AppState.tooltipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SetToolTipText(command, &text[0]); // the tooltip keeps a copy
     }
 }
 

@@ -1,30 +1,10 @@
 // ui/saved_clipboard.cpp: copies of the clipboard's text forms.
 #include "ui/saved_clipboard.h"
 
-#include <cstring>
-
 namespace {
 
 bool IsTextForm(UINT format) {
     return format == CF_UNICODETEXT || format == CF_TEXT || format == CF_OEMTEXT || format == CF_LOCALE;
-}
-
-MemoryBlock CopyOf(MemoryBlock source) {
-    const size_t size = blockSize(source);
-    MemoryBlock copy = allocBlock(size);
-    const void* from = copy ? lockBlock(source) : nullptr;
-    void* to = from ? lockBlock(copy) : nullptr;
-    if (to) {
-        std::memcpy(to, from, size);
-        unlockBlock(copy);
-    }
-    if (from)
-        unlockBlock(source);
-    if (!to) {
-        freeBlock(copy);
-        return nullptr;
-    }
-    return copy;
 }
 
 } // namespace
@@ -38,7 +18,7 @@ bool SavedClipboard::save() {
         MemoryBlock data = GetClipboardData(format);
         if (!data)
             continue; // offered but not given: nothing to keep
-        MemoryBlock copy = CopyOf(data);
+        MemoryBlock copy = copyBlock(data);
         if (!copy) {
             clear();
             return false;

@@ -15,8 +15,6 @@
 #include "ui/selection_direction.h"
 #include "ui/tool_window.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr UINT kTickMilliseconds = 15;
@@ -116,26 +114,14 @@ bool OfferDelayed(HWND window) {
     if (!OpenClipboard(window))
         return false;
     run.pasteFormat = PlacedTextFormat();
-    MemoryBlock placed = GetClipboardData(run.pasteFormat);
-    const size_t size = blockSize(placed);
-    MemoryBlock copy = placed ? allocBlock(size) : nullptr;
-    const void* from = copy ? lockBlock(placed) : nullptr;
-    void* to = from ? lockBlock(copy) : nullptr;
-    if (to) {
-        std::memcpy(to, from, size);
-        unlockBlock(copy);
-    }
-    if (from)
-        unlockBlock(placed);
-    if (to) {
+    MemoryBlock copy = copyBlock(GetClipboardData(run.pasteFormat));
+    if (copy) {
         EmptyClipboard(); // before the copy is ours to offer: emptying tells us to drop what we offered
         run.pasteText = copy;
         SetClipboardData(run.pasteFormat, nullptr);
-    } else {
-        freeBlock(copy);
     }
     CloseClipboard();
-    return to != nullptr;
+    return copy != nullptr;
 }
 
 void StepRelease(HWND window) {

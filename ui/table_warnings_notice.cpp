@@ -2,6 +2,7 @@
 #include "ui/table_warnings_notice.h"
 
 #include "resources/resource_ids.h"
+#include "tables/table_registry.h"
 #include "tables/table_warnings.h"
 #include "ui/app_state.h"
 #include "ui/messages.h"
@@ -23,7 +24,7 @@ struct Count : TableWarningReport {
 
 void TellTableWarnings() {
     Count found;
-    if (!FindTableFileWarnings(AppState.tableFilePath, nullptr, found) || found.count == 0)
+    if (!FindTableFileWarnings(AppState.tableFilePath, tableRegistry, nullptr, found) || found.count == 0)
         return;
     char format[128];
     LoadStringA(AppState.instance, found.count == 1 ? IDS_TABLE_WARNING : IDS_TABLE_WARNINGS, format,

@@ -1,6 +1,7 @@
 // ui/table_warnings_notice.h: one balloon when a table file just read again has findings for its author.
 #pragma once
 
-// Checks the table file and, when it has findings, says how many and where the first one is
+// Checks the table file, whose tables the registry has just read, and, when it has findings, says how many
+// and where the first one is
 // ("MORVANE.INI: 3 warnings, first at line 45"). Nothing when it has none or cannot be checked.
 void TellTableWarnings();

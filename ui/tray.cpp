@@ -13,6 +13,17 @@
 
 namespace {
 
+// The text of a menu item; the menu keeps a copy.
+void SetMenuItemString(HMENU menu, UINT command, char* text) {
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.dwTypeData = text;
+    item.cch = static_cast<UINT>(std::strlen(text));
+    SetMenuItemInfoA(menu, command, FALSE, &item);
+}
+
 // The record's first layout, which every shell takes; its tip holds 63 characters.
 constexpr DWORD kNotifyRecordSize = NOTIFYICONDATAA_V1_SIZE;
 constexpr size_t kTipLimit = 63;
@@ -52,13 +63,7 @@ void AdjustHotKeyItems(HMENU menu) {
         if (hotKey.empty() || !GetMenuStringA(menu, command, text, sizeof text, MF_BYCOMMAND))
             continue;
         std::string item = std::string(text) + "\t" + hotKey;
-        MENUITEMINFOA info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_TYPE;
-        info.fType = MFT_STRING;
-        info.dwTypeData = &item[0];
-        info.cch = static_cast<UINT>(item.size());
-        SetMenuItemInfoA(menu, command, FALSE, &info);
+        SetMenuItemString(menu, command, &item[0]);
     }
 }
 
@@ -107,13 +112,7 @@ bool DeleteTrayIcon(HWND window, UINT iconId) {
 void SetMenuItemText(HMENU menu, UINT command, UINT stringId) {
     char text[kMenuTextLimit] = "";
     LoadStringA(AppState.instance, stringId, text, sizeof text);
-    MENUITEMINFOA item = {};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_TYPE;
-    item.fType = MFT_STRING;
-    item.dwTypeData = text;
-    item.cch = static_cast<UINT>(std::strlen(text));
-    SetMenuItemInfoA(menu, command, FALSE, &item);
+    SetMenuItemString(menu, command, text);
 }
 
 void ShowContextMenu(int x, int y) {

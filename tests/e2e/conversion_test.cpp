@@ -23,6 +23,26 @@ std::string takeNotice(HWND tool) {
 const char kConverted[] = "The text was converted successfully!";
 const char kEmpty[] = "Clipboard is empty!";
 
+// A text a Unicode program copied, converted by a command and undone.
+struct UnicodeCase {
+    UINT command;
+    std::wstring before;
+    std::wstring after;
+};
+
+// The conversion gives `after`, placed as Unicode again, and Undo gives back `before`, as Unicode too.
+void expectConvertedAndUndone(Morvane& morvane, const UnicodeCase& c) {
+    putUnicode(c.before);
+    ASSERT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
+    morvane.command(c.command);
+    EXPECT_EQ(takeNotice(morvane.window), kConverted) << utf8Of(c.before);
+    EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.after));
+    EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT)) << "placed as Unicode";
+    morvane.command(CMD_UNDO);
+    EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.before)) << "Undo";
+    EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
+}
+
 TEST_F(Conversion, SingleByteTextBothWaysWithOneLevelOfUndo) {
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("single-byte")));
@@ -68,12 +88,7 @@ TEST_F(Conversion, SingleByteTextBothWaysWithOneLevelOfUndo) {
 TEST_F(Conversion, CharactersOutsideTheCodePageSurviveConversionAndUndo) {
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("unicode")));
-    struct Case {
-        UINT command;
-        std::wstring before;
-        std::wstring after;
-    };
-    const Case cases[] = {
+    const UnicodeCase cases[] = {
         {CMD_CYR_TO_LAT, wide("що ѝ каза ✓ → 😀 Ωμέγα дума\r\n"), wide("shto ѝ kaza ✓ → 😀 Ωμέγα duma\r\n")},
         {CMD_LAT_TO_CYR, wide("shto ѝ kaza ✓ 😀 duma"), wide("що ѝ каза ✓ 😀 дума")},
         // A combining stress mark splits the word, and keeps its place.
@@ -82,17 +97,8 @@ TEST_F(Conversion, CharactersOutsideTheCodePageSurviveConversionAndUndo) {
         {CMD_CYR_TO_LAT, std::wstring(L"ща ") + wchar_t(0xD800) + L" щ" + wchar_t(0xDC00),
          std::wstring(L"shta ") + wchar_t(0xD800) + L" sht" + wchar_t(0xDC00)},
     };
-    for (const Case& c : cases) {
-        putUnicode(c.before);
-        ASSERT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
-        morvane.command(c.command);
-        EXPECT_EQ(takeNotice(morvane.window), kConverted) << utf8Of(c.before);
-        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.after));
-        EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT)) << "placed as Unicode";
-        morvane.command(CMD_UNDO);
-        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.before)) << "Undo";
-        EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
-    }
+    for (const UnicodeCase& c : cases)
+        expectConvertedAndUndone(morvane, c);
     EXPECT_EQ(morvane.close(), 0);
 }
 
@@ -102,12 +108,7 @@ TEST_F(Conversion, UkrainianTextFromAUnicodeProgramConvertsAndUndoes) {
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("ukrainian"), withSettings("ActiveTable=Ukrainian\r\n")));
     ASSERT_EQ(comboText(morvane.window), "Ukrainian");
-    struct Case {
-        UINT command;
-        std::wstring before;
-        std::wstring after;
-    };
-    const Case cases[] = {
+    const UnicodeCase cases[] = {
         {CMD_CYR_TO_LAT, wide("Згорани, Короп") + L"\x02BC" + wide("є, Київ, Щербухи ✓\r\n"),
          wide("Zghorany, Koropie, Kyiv, Shcherbukhy ✓\r\n")},
         {CMD_CYR_TO_LAT, wide("ЗНАМ’ЯНКА, Ґорґани, «Їжакевич» і ") + L"\x02BC" + wide("Єнакієве"),
@@ -115,15 +116,8 @@ TEST_F(Conversion, UkrainianTextFromAUnicodeProgramConvertsAndUndoes) {
         {CMD_LAT_TO_CYR, wide("Zghorany, Kyiv ✓ Короп") + L"\x02BC" + wide("є"),
          wide("Згорани, Київ ✓ Короп") + L"\x02BC" + wide("є")},
     };
-    for (const Case& c : cases) {
-        putUnicode(c.before);
-        ASSERT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT));
-        morvane.command(c.command);
-        EXPECT_EQ(takeNotice(morvane.window), kConverted) << utf8Of(c.before);
-        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.after));
-        morvane.command(CMD_UNDO);
-        EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(c.before)) << "Undo";
-    }
+    for (const UnicodeCase& c : cases)
+        expectConvertedAndUndone(morvane, c);
     // The same letters copied as single-byte text, with the code page's own apostrophes.
     const std::string before = cp1251("Короп'є, Знам’янка, ЇЖАК, ґанок");
     putText(before);

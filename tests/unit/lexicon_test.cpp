@@ -37,7 +37,7 @@ void putNumber(std::string& bytes, size_t at, uint32_t value) {
 TEST(Lexicon, HoldsTheListedWordsAndTheWordsCountedTwiceWithTheirClasses) {
     Lexicon lexicon;
     ASSERT_EQ(lexicon.load(LEXICON_FIXTURE), Lexicon::Status::Loaded);
-    EXPECT_TRUE(lexicon.hasFrequencies());
+    EXPECT_TRUE(lexicon.ranksSpellings()) << "the builder counted words";
     struct Case {
         const char* word;
         int32_t frequency;

@@ -341,8 +341,7 @@ void loadLineByLine(const char* path, const char* name, ConversionTable& table) 
     const char* const parts[] = {"Common", "Cyr2Lat", "Lat2Cyr"};
     for (int part = 0; part < 3; ++part) {
         TableLineCount lines; // from the header's piece on
-        if (!FindSectionLine(stream, ("[" + std::string(name) + ":" + parts[part] + "]").c_str(), nullptr,
-                             &lines))
+        if (!FindSectionLine(stream, ("[" + std::string(name) + ":" + parts[part] + "]").c_str(), &lines))
             continue;
         char line[kTableLineBuffer];
         while (std::fgets(line, sizeof line, stream)) {

@@ -1,4 +1,5 @@
 // The table check: each finding on the line it belongs to, nothing on a sound file, the shipped file clean.
+#include "tables/table_file.h"
 #include "tables/table_warnings.h"
 #include "test_support.h"
 
@@ -30,7 +31,10 @@ std::vector<std::string> check(const std::string& utf8Text, const char* onlyTabl
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     Findings findings;
-    EXPECT_TRUE(FindTableFileWarnings(path.c_str(), onlyTable, findings));
+    TableRegistry registry;
+    FileTime time = 0;
+    ScanTableFile(registry, path.c_str(), false, &time);
+    EXPECT_TRUE(FindTableFileWarnings(path.c_str(), registry, onlyTable, findings));
     std::remove(path.c_str());
     return findings.lines;
 }
@@ -114,11 +118,15 @@ TEST(TableWarnings, OneTableAlone) {
 
 TEST(TableWarnings, TheShippedTablesCheckClean) {
     Findings findings;
-    ASSERT_TRUE(FindTableFileWarnings(MORVANE_SOURCE_DIR "/data/MORVANE.INI", nullptr, findings));
+    TableRegistry registry;
+    FileTime time = 0;
+    ASSERT_TRUE(ScanTableFile(registry, MORVANE_SOURCE_DIR "/data/MORVANE.INI", false, &time));
+    ASSERT_TRUE(FindTableFileWarnings(MORVANE_SOURCE_DIR "/data/MORVANE.INI", registry, nullptr, findings));
     EXPECT_EQ(joined(findings.lines), "");
 }
 
 TEST(TableWarnings, AFileThatCannotBeReadIsNoCheck) {
     Findings findings;
-    EXPECT_FALSE(FindTableFileWarnings("./no-such-table-file.ini", nullptr, findings));
+    TableRegistry registry;
+    EXPECT_FALSE(FindTableFileWarnings("./no-such-table-file.ini", registry, nullptr, findings));
 }

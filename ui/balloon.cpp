@@ -1,6 +1,7 @@
 // ui/balloon.cpp: the notice balloon, a modeless dialog whose one owner-drawn button is the whole picture.
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/gdi_guards.h"
 #include "ui/messages.h"
 
 namespace {
@@ -44,11 +45,9 @@ RECT MeasureText(HWND balloon, HWND face) {
     RECT faceRect;
     GetWindowRect(face, &faceRect);
     RECT text = {0, 0, faceRect.right - faceRect.left, 0};
-    HDC dc = GetDC(balloon);
-    HGDIOBJ previous = SelectObject(dc, BalloonFont(balloon));
-    DrawTextA(dc, BalloonState.text, -1, &text, DT_CALCRECT | DT_WORDBREAK);
-    SelectObject(dc, previous);
-    ReleaseDC(balloon, dc);
+    WindowDc window(balloon);
+    SelectedObject font(window.dc, BalloonFont(balloon));
+    DrawTextA(window.dc, BalloonState.text, -1, &text, DT_CALCRECT | DT_WORDBREAK);
     return text;
 }
 
@@ -92,16 +91,16 @@ INT_PTR OnDrawItem(HWND balloon, const DRAWITEMSTRUCT& item) {
         DrawIconEx(item.hDC, r.left + 3, 2, BalloonState.icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
         r.left += kIconSpace;
     }
+    SavedDcState keep(item.hDC); // the face's mode, colour and font as the system gave them
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, RGB(0, 0, 0));
-    HGDIOBJ previous = SelectObject(item.hDC, BalloonFont(balloon));
+    SelectedObject font(item.hDC, BalloonFont(balloon));
     // Wrapped as it was measured, and centred in what the icon leaves.
     RECT measured = {0, 0, r.right - r.left, 0};
     DrawTextA(item.hDC, BalloonState.text, -1, &measured, DT_CALCRECT | DT_WORDBREAK);
     const int spare = (r.bottom - r.top) - (measured.bottom - measured.top);
     r.top += spare > 0 ? spare / 2 : 0;
     DrawTextA(item.hDC, BalloonState.text, -1, &r, DT_CENTER | DT_WORDBREAK);
-    SelectObject(item.hDC, previous);
     return TRUE;
 }
 

@@ -18,6 +18,39 @@ public:
     const HDC dc;
 };
 
+// The device context of a window's client area, released at the end of the scope; null when none.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : dc(GetDC(window)), window_(window) {}
+    ~WindowDc() {
+        if (dc)
+            ReleaseDC(window_, dc);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    const HDC dc;
+
+private:
+    HWND window_;
+};
+
+// The drawing state of `dc` (colours, modes, selections), put back as it was when the scope ends.
+class SavedDcState {
+public:
+    explicit SavedDcState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    ~SavedDcState() {
+        if (saved_ != 0)
+            RestoreDC(dc_, saved_);
+    }
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
 // Selects `object` into `dc` and puts the one it replaced back when the scope ends.
 class SelectedObject {
 public:

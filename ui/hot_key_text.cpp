@@ -1,6 +1,8 @@
 // ui/hot_key_text.cpp: hot keys from and to their text form.
 #include "ui/hot_key_text.h"
 
+#include "engine/char_classes.h"
+
 #include <cstring>
 
 namespace {
@@ -19,17 +21,17 @@ const Name kWordKeys[] = {{"Pause", kKeyPause}, {"Space", 0x20},    {"Insert", 0
                           {"Delete", 0x2E},     {"Home", 0x24},     {"End", 0x23},
                           {"PageUp", 0x21},     {"PageDown", 0x22}, {"ScrollLock", 0x91}};
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-// `length` bytes of `part` against a NUL-terminated name, A to Z in any case.
+// `length` bytes of `part` against a NUL-terminated name, A to Z in any case, as table names compare.
 bool sameName(const char* part, size_t length, const char* name) {
-    if (std::strlen(name) != length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (upperAscii(part[i]) != upperAscii(name[i]))
-            return false;
-    return true;
+    char copy[16];
+    if (length >= sizeof copy)
+        return false; // longer than any name
+    std::memcpy(copy, part, length);
+    copy[length] = 0;
+    return equalsAsciiIgnoreCase(copy, name);
 }
+
+unsigned char foldedAt(const char* part, size_t i) { return foldAscii(static_cast<unsigned char>(part[i])); }
 
 uint32_t modifierOf(const char* part, size_t length) {
     for (const Name& m : kModifiers)
@@ -40,7 +42,7 @@ uint32_t modifierOf(const char* part, size_t length) {
 
 // F1 to F24 written without a leading zero.
 uint32_t functionKeyOf(const char* part, size_t length) {
-    if (length < 2 || length > 3 || upperAscii(part[0]) != 'F' || part[1] < '1' || part[1] > '9')
+    if (length < 2 || length > 3 || foldedAt(part, 0) != 'f' || part[1] < '1' || part[1] > '9')
         return 0;
     uint32_t number = static_cast<uint32_t>(part[1] - '0');
     if (length == 3) {
@@ -54,8 +56,10 @@ uint32_t functionKeyOf(const char* part, size_t length) {
 // The key's code; 0 when the part names no key.
 uint32_t keyOf(const char* part, size_t length) {
     if (length == 1) {
-        const char c = upperAscii(part[0]);
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? static_cast<uint32_t>(c) : 0;
+        const unsigned char c = foldedAt(part, 0);
+        if (c >= 'a' && c <= 'z')
+            return static_cast<uint32_t>(c - 'a' + 'A');
+        return c >= '0' && c <= '9' ? static_cast<uint32_t>(c) : 0;
     }
     for (const Name& k : kWordKeys)
         if (sameName(part, length, k.text))

@@ -19,7 +19,7 @@ namespace {
 // Hot-key ids of an application lie below 0xC000; each action's is its number plus one.
 int IdOf(HotKeyAction action) { return static_cast<int>(action) + 1; }
 
-// The string resource with one "%s" in it, filled.
+// The string resource with up to two "%s" in it, filled in order.
 std::string Formatted(UINT stringId, const std::string& first, const std::string& second = std::string()) {
     char format[260] = "";
     LoadStringA(AppState.instance, stringId, format, sizeof format);

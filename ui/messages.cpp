@@ -3,7 +3,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
-#include "ui/tool_window.h"
+#include "ui/window_title.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "clipboard/clipboard_commands.h"
 #include "resources/resource_ids.h"
+#include "ui/clipboard_conversion.h"
 #include "ui/messages.h"
 #include "ui/saved_clipboard.h"
 #include "ui/selection_direction.h"
-#include "ui/tool_window.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ui/toolbar.h"
 #include "ui/tray.h"
 #include "ui/window_dictionary.h"
+#include "ui/window_title.h"
 
 #include <commctrl.h>
 

@@ -3,10 +3,9 @@
 
 #include "clipboard/clipboard_commands.h"
 #include "resources/resource_ids.h"
-#include "speller/speller_session.h"
-#include "tables/table_registry.h"
 #include "ui/about.h"
 #include "ui/app_state.h"
+#include "ui/clipboard_conversion.h"
 #include "ui/hot_keys.h"
 #include "ui/hot_keys_dialog.h"
 #include "ui/messages.h"
@@ -16,31 +15,13 @@
 #include "ui/toolbar.h"
 #include "ui/tray.h"
 #include "ui/window_dictionary.h"
+#include "ui/window_title.h"
 
 namespace {
 
 // Mouse messages that the tray icon's callback carries in lParam.
 constexpr LPARAM kTrayDoubleClick = WM_LBUTTONDBLCLK;
 constexpr LPARAM kTrayRightButtonDown = WM_RBUTTONDOWN;
-
-UndoCopy TheUndoCopy() { return {&AppState.undoText, &AppState.undoFormat}; }
-
-// The Undo button, and the flag that the context menu's Undo item follows.
-void SetUndoAvailable(HWND window, bool available) {
-    EnableWindow(GetDlgItem(window, CMD_UNDO), available ? TRUE : FALSE);
-    AppState.undoAvailable = available;
-}
-
-// With the table that the combo box shows, which becomes the active one. With no table loaded the
-// clipboard is not touched and the conversion counts as failed.
-bool ConvertWithShownTable(HWND window, Direction direction) {
-    TakeComboSelection();
-    const int32_t active = tableRegistry.activeIndex;
-    if (!tableRegistry.tables || active < 0 || active >= tableRegistry.count)
-        return false;
-    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy()) ==
-           ConversionOutcome::Converted;
-}
 
 // Whatever the cause, a failure shows the same warning and leaves the Undo button as it was.
 INT_PTR RunConversion(HWND window, Direction direction) {
@@ -54,7 +35,7 @@ INT_PTR RunConversion(HWND window, Direction direction) {
 
 // Undo is spent once the clipboard was emptied for the copy, whether or not it took it.
 INT_PTR RunUndo(HWND window) {
-    if (UndoClipboard(window, TheUndoCopy()) != UndoOutcome::NotRun)
+    if (UndoClipboard(window, {&AppState.undoText, &AppState.undoFormat}) != UndoOutcome::NotRun)
         SetUndoAvailable(window, false);
     return TRUE;
 }
@@ -72,7 +53,6 @@ INT_PTR OpenHotKeys(HWND window) {
 // The close command, from the X button or the menu's Exit; the hidden window's icon goes with it.
 INT_PTR CloseCommand(HWND window) {
     const bool inTray = !IsWindowVisible(window);
-    TakeComboSelection();
     SendMessageA(window, WM_CLOSE, 0, 0);
     if (inTray)
         DeleteTrayIcon(window, kTrayIconId);
@@ -182,26 +162,6 @@ INT_PTR OnTimer(HWND window, WPARAM timer) {
 }
 
 } // namespace
-
-// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
-ClipboardConversion ConvertClipboardText(HWND window, Direction direction) {
-    if (!CheckTableFile())
-        return ClipboardConversion::NoTableFile;
-    ReloadTablesIfChanged();
-    const bool latinToCyrillic = direction == LatToCyr;
-    if (latinToCyrillic) {
-        AppState.useDictionary = DictionaryOptionChecked();
-        if (AppState.useDictionary && SpellerSession::isSiblingRunning())
-            SpellerSession::open();
-    }
-    const bool converted = ConvertWithShownTable(window, direction);
-    if (latinToCyrillic && AppState.useDictionary)
-        SpellerSession::close();
-    if (!converted)
-        return ClipboardConversion::Failed;
-    SetUndoAvailable(window, true);
-    return ClipboardConversion::Converted;
-}
 
 INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -1,0 +1,53 @@
+// ui/clipboard_conversion.cpp: the tool window's side of a clipboard conversion; the clipboard's side is
+// clipboard/.
+#include "ui/clipboard_conversion.h"
+
+#include "clipboard/clipboard_commands.h"
+#include "resources/resource_ids.h"
+#include "speller/speller_session.h"
+#include "tables/table_registry.h"
+#include "ui/app_state.h"
+#include "ui/settings.h"
+#include "ui/window_dictionary.h"
+
+namespace {
+
+UndoCopy TheUndoCopy() { return {&AppState.undoText, &AppState.undoFormat}; }
+
+// With the table that the combo box shows, which becomes the active one. With no table loaded the
+// clipboard is not touched and the conversion counts as failed.
+bool ConvertWithShownTable(HWND window, Direction direction) {
+    TakeComboSelection();
+    const int32_t active = tableRegistry.activeIndex;
+    if (!tableRegistry.tables || active < 0 || active >= tableRegistry.count)
+        return false;
+    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy()) ==
+           ConversionOutcome::Converted;
+}
+
+} // namespace
+
+// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
+ClipboardConversion ConvertClipboardText(HWND window, Direction direction) {
+    if (!CheckTableFile())
+        return ClipboardConversion::NoTableFile;
+    ReloadTablesIfChanged();
+    const bool latinToCyrillic = direction == LatToCyr;
+    if (latinToCyrillic) {
+        AppState.useDictionary = DictionaryOptionChecked();
+        if (AppState.useDictionary && SpellerSession::isSiblingRunning())
+            SpellerSession::open();
+    }
+    const bool converted = ConvertWithShownTable(window, direction);
+    if (latinToCyrillic && AppState.useDictionary)
+        SpellerSession::close();
+    if (!converted)
+        return ClipboardConversion::Failed;
+    SetUndoAvailable(window, true);
+    return ClipboardConversion::Converted;
+}
+
+void SetUndoAvailable(HWND window, bool available) {
+    EnableWindow(GetDlgItem(window, CMD_UNDO), available ? TRUE : FALSE);
+    AppState.undoAvailable = available;
+}

@@ -479,7 +479,8 @@ int checkTableFile(const std::string& path, const std::string& shownPath, const 
 }
 
 // A MORVANE.LEX, told by its first bytes, or else a word list; null with `error` set when it is unusable.
-Dictionary* loadDictionary(const Options& options, WordList& words, Lexicon& lexicon, std::string& error) {
+Dictionary* loadDictionary(const Options& options, const CharClassTable& letters, WordList& words,
+                           Lexicon& lexicon, std::string& error) {
     const std::string& path = options.dictionary;
     const std::string why = whyUnreadable(path);
     if (!why.empty())
@@ -497,7 +498,7 @@ Dictionary* loadDictionary(const Options& options, WordList& words, Lexicon& lex
             return (error = path + ": " + Lexicon::describe(status), nullptr);
         return &lexicon;
     }
-    return words.load(path, options.cp1251, error) ? &words : nullptr;
+    return words.load(path, options.cp1251, letters, error) ? &words : nullptr;
 }
 
 // Whatever standard output still holds is written when it is closed, and only then may a full disk or
@@ -579,7 +580,8 @@ int run(int argc, char** argv) {
     Lexicon lexicon;
     if (!options.dictionary.empty() && options.mode == Options::ToCyrillic) {
         std::string error;
-        Dictionary* dictionary = loadDictionary(options, words, lexicon, error);
+        Dictionary* dictionary =
+            loadDictionary(options, *tableRegistry.tables[index].classes, words, lexicon, error);
         if (!dictionary)
             return runtimeError(error);
         installDictionary(dictionary);

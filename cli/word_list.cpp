@@ -77,7 +77,7 @@ void WordList::add(const std::string& word, int32_t frequencyClass) {
 int32_t WordList::find(const unsigned char* word, int32_t length) {
     folded_.resize(static_cast<size_t>(length));
     for (int32_t i = 0; i < length; ++i)
-        folded_[static_cast<size_t>(i)] = static_cast<char>(lowerChar(word[i]));
+        folded_[static_cast<size_t>(i)] = static_cast<char>(lowerChar(*letters_, word[i]));
     if (slots_.empty())
         return -1;
     const uint32_t mask = static_cast<uint32_t>(slots_.size() - 1);
@@ -92,7 +92,8 @@ int32_t WordList::find(const unsigned char* word, int32_t length) {
     return -1;
 }
 
-bool WordList::load(const std::string& path, bool cp1251, std::string& error) {
+bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error) {
+    letters_ = &letters;
     FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
     if (!file || !readToEnd(file, bytes)) {

@@ -2,6 +2,7 @@
 // word, a tab and how often it was counted.
 #pragma once
 
+#include "engine/char_classes.h"
 #include "engine/dictionary.h"
 
 #include <cstdint>
@@ -10,10 +11,10 @@
 
 class WordList : public Dictionary {
 public:
-    // Reads the list, UTF-8 or code page 1251 bytes. Words that code page 1251 cannot hold are left
-    // out. False with `error` set when the file cannot be read, is not valid UTF-8 or has a count that
-    // is no number.
-    bool load(const std::string& path, bool cp1251, std::string& error);
+    // Reads the list, UTF-8 or code page 1251 bytes, its words compared in any case of the table's
+    // `letters`. Words that code page 1251 cannot hold are left out. False with `error` set when the
+    // file cannot be read, is not valid UTF-8 or has a count that is no number.
+    bool load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error);
 
     bool inForce() override { return true; }
     // Letters compare without regard to case; a word of both scripts is never a word.
@@ -41,5 +42,6 @@ private:
     std::vector<Entry> entries_;  // in the list's order, each word once
     std::vector<uint32_t> slots_; // open addressing by the word's hash: entry number + 1, 0 for none
     std::string folded_;
+    const CharClassTable* letters_ = &charClasses;
     bool counted_ = false;
 };

@@ -141,7 +141,7 @@ int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
         return -1;
     unsigned char folded[kLongestWord];
     for (int32_t i = 0; i < length; ++i)
-        folded[i] = lowerChar(word[i]);
+        folded[i] = lowerChar(allCyrillicClasses, word[i]); // the file's fold, whatever the table's letters
     const uint32_t hash = crc32(folded, static_cast<size_t>(length));
     if (!filterHas(filter_, filterBlocks_, hash))
         return -1;

@@ -3,7 +3,7 @@
 // lexicon/make_lexicon.py writes it at build time; lexicon/lexicon.cpp reads it. All numbers are
 // unsigned 32-bit little-endian.
 //
-//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '1' here
+//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '2' here
 //          8   words     how many words the file holds
 //         12   buckets   how many hash buckets; a power of two, at least 1
 //         16   textSize  the bytes of the word records
@@ -16,8 +16,10 @@
 //        ...   textSize bytes of records, bucket after bucket. A record is one byte of length (1 to
 //              255), one byte of frequency class, then the word's bytes.
 //
-// Words are code page 1251, folded to lower case by the program's own case mapping (A-Z and А-Я plus
-// 32), each once. With h = CRC-32(word), zlib's, a word lies in bucket h & (buckets - 1), and sets two
+// Words are code page 1251, folded to lower case, each once: A-Z and А-Я plus 32, and every other
+// Cyrillic letter of the code page to its small form (Ё ё, Є є, І і, Ї ї, Ґ ґ, Ў ў, Ј ј, Ѕ ѕ, Ђ ђ, Ѓ ѓ,
+// Љ љ, Њ њ, Ќ ќ, Ћ ћ, Џ џ), as a table that reads every Cyrillic letter folds them. Version 1 folded
+// A-Z and А-Я only. With h = CRC-32(word), zlib's, a word lies in bucket h & (buckets - 1), and sets two
 // bits of the filter: with f = h * 0x9E3779B1 (mod 2^32), in block (f >> 18) & (filterBlocks - 1) the
 // bits f & 511 and (f >> 9) & 511 (bit n of a block is bit n & 7 of its byte n >> 3). A word whose two
 // bits are not both set is not in the file, so most misses end in the filter, in one cache line.
@@ -31,7 +33,7 @@
 namespace lexicon_format {
 
 constexpr char kMagic[7] = {'M', 'O', 'R', 'V', 'L', 'E', 'X'};
-constexpr unsigned char kVersion = '1';
+constexpr unsigned char kVersion = '2';
 constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
 constexpr int32_t kLongestWord = 255;

@@ -27,9 +27,13 @@ import sys
 import zipfile
 import zlib
 
-MAGIC = b"MORVLEX1"
+MAGIC = b"MORVLEX2"
 FLAG_FREQUENCIES = 1
-FOLD = bytes(c + 32 if 65 <= c <= 90 or 192 <= c <= 223 else c for c in range(256))
+# The case pairs of code page 1251 outside A-Z and А-Я: Ё Є І Ї Ґ Ў Ј Ѕ Ђ Ѓ Љ Њ Ќ Ћ Џ.
+OTHER_CYRILLIC = {0xA8: 0xB8, 0xAA: 0xBA, 0xB2: 0xB3, 0xAF: 0xBF, 0xA5: 0xB4, 0xA1: 0xA2, 0xA3: 0xBC,
+                  0xBD: 0xBE, 0x80: 0x90, 0x81: 0x83, 0x8A: 0x9A, 0x8C: 0x9C, 0x8D: 0x9D, 0x8E: 0x9E,
+                  0x8F: 0x9F}
+FOLD = bytes(c + 32 if 65 <= c <= 90 or 192 <= c <= 223 else OTHER_CYRILLIC.get(c, c) for c in range(256))
 LETTERS = re.compile("[\u0410-\u044f]+")
 STRESS = re.compile("[\u0300-\u036f]")
 LANGUAGE_PACKS = ("firefox-esr-l10n-bg", "thunderbird-l10n-bg")

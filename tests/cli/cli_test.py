@@ -299,6 +299,17 @@ class Cli(unittest.TestCase):
         self.assertIn("a Latin passage", out.decode())
         self.steps_name_their_lines(out.decode())
 
+    # A word list compares words in any case of every letter the table reads, not of А-я alone.
+    def test_word_lists_fold_every_letter_of_the_table(self):
+        self.write("uk.txt", "Їжак\nЛІЇ\n".encode())
+        code, out, err = self.run_cli("--to-cyrillic", "--table", "Ukrainian", "--dictionary", "uk.txt",
+                                      stdin=b"lii LII")
+        self.assertEqual((code, err, out.decode()), (0, b"", "лії ЛІЇ"))
+        code, out, _ = self.run_cli("--explain", "--to-cyrillic", "--table", "Ukrainian", "--dictionary", "uk.txt",
+                                    stdin=b"Yizhak")
+        self.assertEqual(code, 0)
+        self.assertIn("їжак  a word", out.decode())
+
     def test_explain_tells_every_spelling_the_dictionary_was_asked_about(self):
         self.write("words.txt", "къща\nкаша\n".encode())
         code, out, err = self.run_cli("--explain", "--to-cyrillic", "--dictionary", "words.txt",

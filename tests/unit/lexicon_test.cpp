@@ -65,6 +65,17 @@ TEST(Lexicon, HoldsTheListedWordsAndTheWordsCountedTwiceWithTheirClasses) {
     EXPECT_EQ(visited, 8);
 }
 
+// Every Cyrillic letter of the code page compares in any case, as the tables that read them have it.
+TEST(Lexicon, FoldsEveryCyrillicLetterOfTheCodePage) {
+    Lexicon lexicon;
+    ASSERT_EQ(lexicon.load(LEXICON_LETTERS), Lexicon::Status::Loaded);
+    for (const char* word :
+         {"їжак", "ЇЖАК", "Їжак", "ґанок", "Ґанок", "європа", "ЄВРОПА", "пам'ять", "ПАМ'ЯТЬ"})
+        EXPECT_EQ(frequency(lexicon, word), 0) << word;
+    for (const char* word : {"іжак", "ганок", "пам’ять", "память"})
+        EXPECT_EQ(frequency(lexicon, word), -1) << word;
+}
+
 TEST(Lexicon, AcceptsWordsOfOneScriptOnly) {
     Lexicon lexicon;
     EXPECT_FALSE(lexicon.inForce());
@@ -106,7 +117,7 @@ TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
         {"empty", "", Status::NotALexicon},
         {"a word list", cp1251("път\nпат\n"), Status::NotALexicon},
         {"magic only", good.substr(0, 7), Status::Truncated},
-        {"another version", changed(7, '2'), Status::OtherVersion},
+        {"another version", changed(7, static_cast<char>(good[7] + 1)), Status::OtherVersion},
         {"half a header", good.substr(0, 20), Status::Truncated},
         {"header only", good.substr(0, 32), Status::Truncated},
         {"one byte short", good.substr(0, good.size() - 1), Status::Truncated},

@@ -1,6 +1,7 @@
 // clipboard/clipboard_commands.cpp: the clipboard side of the conversion commands and of Undo.
 #include "clipboard/clipboard_commands.h"
 
+#include "clipboard/opened_clipboard.h"
 #include "clipboard/unicode_text.h"
 
 // Told by the order of the formats: the placed ones come first and the ones the system makes from them
@@ -18,38 +19,49 @@ UINT PlacedTextFormat() {
 
 namespace {
 
-ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction direction, UndoCopy undo) {
+// The clipboard's text converted into a new block, the caller's; the open clipboard is not changed.
+ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction direction, UndoCopy undo,
+                                       UINT* format, MemoryBlock* result) {
     if (!IsClipboardFormatAvailable(CF_TEXT))
         return ConversionOutcome::NoText;
-    const UINT format = PlacedTextFormat();
-    MemoryBlock text = GetClipboardData(format);
+    *format = PlacedTextFormat();
+    MemoryBlock text = GetClipboardData(*format);
     if (!text)
         return ConversionOutcome::NoText;
-    if (!KeepUndoCopy(text, format, undo))
+    if (!KeepUndoCopy(text, *format, undo))
         return ConversionOutcome::NoUndoCopy;
     // The undo copy is the input: the clipboard's own block is never written.
-    MemoryBlock result = nullptr;
-    const bool converted = format == CF_UNICODETEXT
-                               ? convertUnicodeText(table, *undo.text, &result, direction)
-                               : table.convertText(*undo.text, &result, direction);
-    if (!converted)
-        return ConversionOutcome::NotConverted;
+    const bool converted = *format == CF_UNICODETEXT
+                               ? convertUnicodeText(table, *undo.text, result, direction)
+                               : table.convertText(*undo.text, result, direction);
+    return converted ? ConversionOutcome::Converted : ConversionOutcome::NotConverted;
+}
+
+// Puts the block on the open clipboard in place of what it holds; the clipboard's then, else freed.
+ConversionOutcome Place(UINT format, MemoryBlock text) {
     EmptyClipboard();
-    if (!SetClipboardData(format, result)) {
-        freeBlock(result);
-        return ConversionOutcome::NotPlaced;
-    }
-    return ConversionOutcome::Converted;
+    if (SetClipboardData(format, text))
+        return ConversionOutcome::Converted;
+    freeBlock(text);
+    return ConversionOutcome::NotPlaced;
 }
 
 } // namespace
 
-ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo) {
-    if (!OpenClipboard(owner))
+ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo,
+                                   DelayedOffer* offer) {
+    OpenedClipboard clipboard(owner);
+    if (!clipboard)
         return ConversionOutcome::ClipboardBusy;
-    const ConversionOutcome outcome = ConvertOpenClipboard(table, direction, undo);
-    CloseClipboard();
-    return outcome;
+    UINT format = CF_TEXT;
+    MemoryBlock result = nullptr;
+    const ConversionOutcome converted = ConvertOpenClipboard(table, direction, undo, &format, &result);
+    if (converted != ConversionOutcome::Converted)
+        return converted;
+    if (!offer)
+        return Place(format, result);
+    offer->offer(format, result);
+    return ConversionOutcome::Converted;
 }
 
 bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo) {
@@ -64,14 +76,14 @@ bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo) {
 }
 
 UndoOutcome UndoClipboard(HWND owner, UndoCopy undo) {
-    if (!*undo.text || !OpenClipboard(owner))
+    if (!*undo.text)
+        return UndoOutcome::NotRun;
+    OpenedClipboard clipboard(owner);
+    if (!clipboard)
         return UndoOutcome::NotRun;
     EmptyClipboard();
-    UndoOutcome outcome = UndoOutcome::NotPlaced;
-    if (SetClipboardData(*undo.format, *undo.text)) {
-        *undo.text = nullptr; // the clipboard's from now on
-        outcome = UndoOutcome::Restored;
-    }
-    CloseClipboard();
-    return outcome;
+    if (!SetClipboardData(*undo.format, *undo.text))
+        return UndoOutcome::NotPlaced;
+    *undo.text = nullptr; // the clipboard's from now on
+    return UndoOutcome::Restored;
 }

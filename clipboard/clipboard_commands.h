@@ -8,6 +8,7 @@
 // clipboard meanwhile, the table and the undo copy it keeps, and turns the outcome into a notice.
 #pragma once
 
+#include "clipboard/delayed_offer.h"
 #include "engine/conversion_table.h"
 #include "platform/memory_block.h"
 
@@ -34,8 +35,10 @@ enum class ConversionOutcome {
 UINT PlacedTextFormat();
 
 // Converts the clipboard's text with `table`, `owner` holding the clipboard meanwhile. The undo copy is
-// replaced by the text found before anything is converted.
-ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo);
+// replaced by the text found before anything is converted. The result is placed on the clipboard, or,
+// with `offer`, offered there with its rendering delayed ("Converted" then means offered).
+ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction direction, UndoCopy undo,
+                                   DelayedOffer* offer = nullptr);
 
 // Replaces the undo copy by a byte copy of the whole block, to go back as `format`. False when the copy
 // cannot be made; there is then no undo copy.

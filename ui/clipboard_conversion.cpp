@@ -16,19 +16,19 @@ UndoCopy TheUndoCopy() { return {&AppState.undoText, &AppState.undoFormat}; }
 
 // With the table that the combo box shows, which becomes the active one. With no table loaded the
 // clipboard is not touched and the conversion counts as failed.
-bool ConvertWithShownTable(HWND window, Direction direction) {
+bool ConvertWithShownTable(HWND window, Direction direction, DelayedOffer* offer) {
     TakeComboSelection();
     const int32_t active = tableRegistry.activeIndex;
     if (!tableRegistry.tables || active < 0 || active >= tableRegistry.count)
         return false;
-    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy()) ==
+    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy(), offer) ==
            ConversionOutcome::Converted;
 }
 
 } // namespace
 
 // The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
-ClipboardConversion ConvertClipboardText(HWND window, Direction direction) {
+ClipboardConversion ConvertClipboardText(HWND window, Direction direction, DelayedOffer* offer) {
     if (!CheckTableFile())
         return ClipboardConversion::NoTableFile;
     ReloadTablesIfChanged();
@@ -38,7 +38,7 @@ ClipboardConversion ConvertClipboardText(HWND window, Direction direction) {
         if (AppState.useDictionary && SpellerSession::isSiblingRunning())
             SpellerSession::open();
     }
-    const bool converted = ConvertWithShownTable(window, direction);
+    const bool converted = ConvertWithShownTable(window, direction, offer);
     if (latinToCyrillic && AppState.useDictionary)
         SpellerSession::close();
     if (!converted)

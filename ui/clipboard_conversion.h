@@ -2,6 +2,7 @@
 // run, with the tool window's table, dictionary option and Undo button.
 #pragma once
 
+#include "clipboard/delayed_offer.h"
 #include "engine/conversion_table.h"
 
 #include <windows.h>
@@ -15,7 +16,8 @@ enum class ClipboardConversion {
 
 // The conversion as C2L, L2C and the hot keys run it: the table-file check, the table that the combo
 // box shows, the speller session for Latin to Cyrillic while the dictionary option is on. No notice.
-ClipboardConversion ConvertClipboardText(HWND window, Direction direction);
+// With `offer` the converted text is offered by it (the hot keys' paste) rather than placed.
+ClipboardConversion ConvertClipboardText(HWND window, Direction direction, DelayedOffer* offer = nullptr);
 
 // The Undo button, and the flag that the context menu's Undo item follows.
 void SetUndoAvailable(HWND window, bool available);

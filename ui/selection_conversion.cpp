@@ -9,10 +9,12 @@
 #include "ui/selection_conversion.h"
 
 #include "clipboard/clipboard_commands.h"
+#include "clipboard/delayed_offer.h"
+#include "clipboard/opened_clipboard.h"
+#include "clipboard/saved_clipboard.h"
 #include "resources/resource_ids.h"
 #include "ui/clipboard_conversion.h"
 #include "ui/messages.h"
-#include "ui/saved_clipboard.h"
 #include "ui/selection_direction.h"
 
 namespace {
@@ -33,8 +35,7 @@ struct Run {
     Direction direction = CyrToLat;
     DWORD sequence = 0;
     SavedClipboard saved;
-    UINT pasteFormat = 0;
-    MemoryBlock pasteText = nullptr; // the converted text until the target asks for it
+    DelayedOffer paste; // the converted text until the target asks for it
 } run;
 
 bool Held(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
@@ -67,17 +68,16 @@ void SendControlAnd(WORD letter) {
 void Finish(HWND window) {
     KillTimer(window, kSelectionTimer);
     run.saved.clear();
-    freeBlock(run.pasteText);
-    run.pasteText = nullptr;
+    run.paste.drop();
     run.step = Step::Idle;
 }
 
 // Puts the user's clipboard back; false while another program holds the clipboard.
 bool Restore(HWND window) {
-    if (!OpenClipboard(window))
+    OpenedClipboard clipboard(window);
+    if (!clipboard)
         return false;
     run.saved.restore();
-    CloseClipboard();
     return true;
 }
 
@@ -109,30 +109,18 @@ bool DirectionOfSelection(Direction* direction) {
     return found;
 }
 
-// Takes the converted text off the clipboard and offers it again, to be rendered when asked for.
-bool OfferDelayed(HWND window) {
-    if (!OpenClipboard(window))
-        return false;
-    run.pasteFormat = PlacedTextFormat();
-    MemoryBlock copy = copyBlock(GetClipboardData(run.pasteFormat));
-    if (copy) {
-        EmptyClipboard(); // before the copy is ours to offer: emptying tells us to drop what we offered
-        run.pasteText = copy;
-        SetClipboardData(run.pasteFormat, nullptr);
-    }
-    CloseClipboard();
-    return copy != nullptr;
-}
-
 void StepRelease(HWND window) {
     if (KeysHeld() && !Passed(run.deadline))
         return;
-    if (!OpenClipboard(window)) {
-        FinishWith(window, IDS_CLIPBOARD_BUSY);
-        return;
+    bool saved = false;
+    {
+        OpenedClipboard clipboard(window);
+        if (!clipboard) {
+            FinishWith(window, IDS_CLIPBOARD_BUSY);
+            return;
+        }
+        saved = run.saved.save();
     }
-    const bool saved = run.saved.save();
-    CloseClipboard();
     if (!saved) {
         FinishWith(window, IDS_OUT_OF_MEMORY);
         return;
@@ -142,23 +130,23 @@ void StepRelease(HWND window) {
     Next(Step::Copying, kCopyBound);
 }
 
-// The selection is on the clipboard: convert it there as C2L and L2C do, then paste it.
-void ConvertCopied(HWND window) {
+// What the copy left on the clipboard.
+enum class Copied { NotYet, Text, NoLetters };
+
+// Text, and the direction of its letters when the selection decides it; NotYet while the clipboard holds
+// no text or the copying program holds it open a moment longer.
+Copied ReadCopied(HWND window, Direction* direction) {
+    OpenedClipboard clipboard(window);
+    if (!clipboard || (!IsClipboardFormatAvailable(CF_TEXT) && !IsClipboardFormatAvailable(CF_UNICODETEXT)))
+        return Copied::NotYet; // something else than text: wait on for the text
+    return !run.decide || DirectionOfSelection(direction) ? Copied::Text : Copied::NoLetters;
+}
+
+// The selection is on the clipboard: convert it as C2L and L2C do, offer the result, then paste it.
+void ConvertCopied(HWND window, Direction direction) {
     KillTimer(window, kSelectionTimer); // the conversion may show a message box, whose loop runs timers
-    Direction direction = run.direction;
-    if (run.decide) {
-        const bool letters = DirectionOfSelection(&direction);
-        CloseClipboard();
-        if (!letters) {
-            Restore(window);
-            FinishWith(window, IDS_NO_LETTERS);
-            return;
-        }
-    } else {
-        CloseClipboard();
-    }
-    const ClipboardConversion converted = ConvertClipboardText(window, direction);
-    if (converted != ClipboardConversion::Converted || !OfferDelayed(window)) {
+    const ClipboardConversion converted = ConvertClipboardText(window, direction, &run.paste);
+    if (converted != ClipboardConversion::Converted) {
         Restore(window); // the selection is in the undo copy when it got that far
         if (converted == ClipboardConversion::NoTableFile)
             Finish(window);
@@ -173,12 +161,16 @@ void ConvertCopied(HWND window) {
 
 void StepCopy(HWND window) {
     const bool changed = GetClipboardSequenceNumber() != run.sequence;
-    if (changed && OpenClipboard(window)) { // the copying program may hold it open a moment longer
-        if (IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT)) {
-            ConvertCopied(window);
-            return;
-        }
-        CloseClipboard(); // something else than text: wait on for the text
+    Direction direction = run.direction;
+    const Copied copied = changed ? ReadCopied(window, &direction) : Copied::NotYet;
+    if (copied == Copied::Text) {
+        ConvertCopied(window, direction);
+        return;
+    }
+    if (copied == Copied::NoLetters) {
+        Restore(window);
+        FinishWith(window, IDS_NO_LETTERS);
+        return;
     }
     if (!Passed(run.deadline))
         return;
@@ -188,9 +180,9 @@ void StepCopy(HWND window) {
 }
 
 void StepPaste(HWND window) {
-    if (run.pasteText && !Passed(run.deadline))
+    if (run.paste.pending() && !Passed(run.deadline))
         return; // not asked for yet
-    if (run.pasteText) {
+    if (run.paste.pending()) {
         // Never taken: the selection stays as it was, and the converted text goes.
         if (Restore(window))
             FinishWith(window, IDS_NOT_PASTED);
@@ -238,23 +230,18 @@ INT_PTR OnSelectionTimer(HWND window) {
 }
 
 INT_PTR OnRenderFormat(UINT format) {
-    if (run.pasteText && format == run.pasteFormat && SetClipboardData(format, run.pasteText))
-        run.pasteText = nullptr; // the clipboard's now, and the target has it
+    run.paste.render(format);
     return TRUE;
 }
 
 INT_PTR OnRenderAllFormats(HWND window) {
-    if (run.pasteText && OpenClipboard(window)) {
-        OnRenderFormat(run.pasteFormat);
-        CloseClipboard();
-    }
+    run.paste.renderAll(window);
     return TRUE;
 }
 
 // Emptied by someone: the converted text was never asked for, and now it will not be.
 INT_PTR OnDestroyClipboard() {
-    freeBlock(run.pasteText);
-    run.pasteText = nullptr;
+    run.paste.drop();
     return TRUE;
 }
 

@@ -1,5 +1,5 @@
-// ui/saved_clipboard.h: the clipboard's text forms, kept while the hot keys borrow the clipboard and put
-// back afterwards.
+// clipboard/saved_clipboard.h: the clipboard's text forms, kept while the hot keys borrow the clipboard and
+// put back afterwards.
 #pragma once
 
 #include "platform/memory_block.h"

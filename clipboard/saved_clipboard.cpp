@@ -1,5 +1,5 @@
-// ui/saved_clipboard.cpp: copies of the clipboard's text forms.
-#include "ui/saved_clipboard.h"
+// clipboard/saved_clipboard.cpp: copies of the clipboard's text forms.
+#include "clipboard/saved_clipboard.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tables/section_index.h"
 
 #include "platform/heap.h"
-#include "tables/table_file.h"
+#include "tables/table_lines.h"
 
 #include <cstring>
 

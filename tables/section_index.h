@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/char_classes.h"
-#include "tables/table_file.h"
+#include "tables/table_lines.h"
 #include "tables/text_index.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "platform/profile.h"
-#include "tables/table_file.h"
+#include "tables/table_lines.h"
 
 #include "platform/heap.h"
 

@@ -6,7 +6,7 @@
 #include "engine/conversion_trace.h"
 #include "engine/rule_matching.h"
 #include "platform/profile.h"
-#include "tables/table_file.h"
+#include "tables/table_lines.h"
 #include "tables/table_registry.h"
 #include "tables/text_index.h"
 

@@ -4,6 +4,7 @@
 #include "engine/char_classes.h"
 #include "engine/rule_index.h"
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,26 +28,14 @@ struct ListRef {
     int32_t& reserved;
 };
 
-// The slots a list's array holds: its capacity grows by 256 rules, but past a few thousand the array
-// grows by half, so that a list of many rules is not copied again at every step.
-constexpr int32_t kReserveAbove = 4096;
-int32_t slotsToReserve(int32_t capacity) {
-    const int64_t half = capacity < kReserveAbove ? kRuleStep : capacity / 2 / kRuleStep * kRuleStep;
-    return static_cast<int32_t>(
-        std::min<int64_t>(int64_t{capacity} + std::max<int64_t>(half, kRuleStep), INT32_MAX));
-}
-
 void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t priority, int32_t line) {
     if (list.count == list.capacity) {
-        if (list.capacity + kRuleStep > list.reserved) {
-            const int32_t slots = slotsToReserve(list.capacity);
-            void* grown = heapResize(list.rules, sizeof(ConversionRule) * static_cast<size_t>(slots));
-            if (!grown) {
-                outOfMemory();
-                return;
-            }
-            list.rules = static_cast<ConversionRule*>(grown);
-            list.reserved = slots;
+        // The capacity grows by 256 rules; the array under it by half again, so that a list of many
+        // rules is not copied again at every step.
+        if (!growArray(list.rules, list.reserved, static_cast<size_t>(list.capacity) + kRuleStep,
+                       kRuleStep)) {
+            outOfMemory();
+            return;
         }
         list.capacity += kRuleStep;
     }

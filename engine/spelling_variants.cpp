@@ -4,6 +4,7 @@
 #include "engine/rule_matching.h"
 #include "engine/spelling_memo.h"
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -148,13 +149,8 @@ const unsigned char* joinIntoScratch(MatchNode** path, int32_t& length) {
         total += (*node)->textLength;
     if (total > INT32_MAX - 16)
         return nullptr;
-    if (total + 1 > wordContext.scratchCapacity) {
-        void* grown = heapResize(wordContext.scratch, static_cast<size_t>(total) + 64);
-        if (!grown)
-            return nullptr;
-        wordContext.scratch = static_cast<unsigned char*>(grown);
-        wordContext.scratchCapacity = static_cast<int32_t>(total) + 64;
-    }
+    if (!growArray(wordContext.scratch, wordContext.scratchCapacity, static_cast<size_t>(total) + 1, 64))
+        return nullptr;
     unsigned char* at = wordContext.scratch;
     for (MatchNode** node = path; *node; ++node) {
         std::memcpy(at, (*node)->text, static_cast<size_t>((*node)->textLength));

@@ -2,6 +2,7 @@
 #include "engine/unicode_bridge.h"
 
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 #include <cstring>
 
@@ -20,15 +21,9 @@ unsigned char* UnicodeToEngine::open(size_t characters) {
 }
 
 bool UnicodeToEngine::hold(uint32_t codePoint) {
-    if (heldCapacity_ - heldSize_ < 4) {
-        // By half again: a text that holds every character ends with little room to spare.
-        const size_t capacity = heldCapacity_ + heldCapacity_ / 2 + 64;
-        void* grown = heapResize(held_, capacity);
-        if (!grown)
-            return false;
-        held_ = static_cast<unsigned char*>(grown);
-        heldCapacity_ = capacity;
-    }
+    // By half again: a text that holds every character ends with little room to spare.
+    if (!growArray(held_, heldCapacity_, heldSize_ + 4, 64))
+        return false;
     heldSize_ += putUtf8(codePoint, reinterpret_cast<char*>(held_ + heldSize_));
     ++heldCount_;
     return true;

@@ -2,6 +2,7 @@
 #include "engine/variant_tree.h"
 
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 namespace {
 
@@ -42,14 +43,8 @@ bool VariantTree::build(NextAlternative nextAlternative, FirstMatchAfter firstMa
         do {
             if (depth < k + 1)
                 depth = k + 1;
-            if (k + 1 >= capacity) {
-                void* grown =
-                    heapResize(stack, sizeof(MatchNode*) * static_cast<size_t>(capacity + kStackStep));
-                if (!grown)
-                    return -1;
-                stack = static_cast<MatchNode**>(grown);
-                capacity += kStackStep;
-            }
+            if (!growArray(stack, capacity, static_cast<size_t>(k) + 2, kStackStep))
+                return -1;
             MatchNode* next = firstMatchAfter(stack[k]);
             if (stop())
                 return -1;

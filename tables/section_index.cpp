@@ -7,6 +7,7 @@
 #include "tables/section_index.h"
 
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 #include "tables/table_lines.h"
 
 #include <cstring>
@@ -41,29 +42,16 @@ bool SectionIndex::build(FILE* stream) {
     while (std::fgets(line, sizeof line, stream)) {
         lines.count(line);
         const size_t length = std::strlen(line);
-        if (used_ + length + 1 > size_) {
-            const size_t size = 2 * size_ + kTableLineBuffer;
-            void* grown = heapResize(lines_, size);
-            if (!grown)
-                return false;
-            lines_ = static_cast<char*>(grown);
-            size_ = size;
-        }
+        if (!growArray(lines_, size_, used_ + length + 1, kTableLineBuffer))
+            return false;
         std::memcpy(lines_ + used_, line, length + 1);
         used_ += length + 1;
         const char* at = skipBlanks(line);
         const size_t header = headerLength(at);
         if (header == 0 || headers_.find(at, header) >= 0)
             continue;
-        if (foundCount_ == foundSlots_) {
-            const size_t slots = foundSlots_ ? 2 * foundSlots_ : 64;
-            void* grown = heapResize(found_, sizeof(Found) * slots);
-            if (!grown)
-                return false;
-            found_ = static_cast<Found*>(grown);
-            foundSlots_ = slots;
-        }
-        if (!headers_.add(at, header, static_cast<int64_t>(foundCount_)))
+        if (!growArray(found_, foundSlots_, foundCount_ + 1, 64) ||
+            !headers_.add(at, header, static_cast<int64_t>(foundCount_)))
             return false;
         found_[foundCount_++] = Found{static_cast<int64_t>(used_), lines};
     }

@@ -6,6 +6,7 @@
 #include "tables/table_lines.h"
 
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -148,22 +149,9 @@ private:
     bool keep(const char* a, const char* b, int32_t line) {
         char pair[2 * kTableLineBuffer];
         const size_t length = joined(a, b, pair);
-        if (count_ == slots_) {
-            const size_t slots = slots_ ? 2 * slots_ : 64;
-            void* grown = heapResize(entries_, sizeof(Entry) * slots);
-            if (!grown)
-                return false;
-            entries_ = static_cast<Entry*>(grown);
-            slots_ = slots;
-        }
-        if (used_ + length + 1 > size_) {
-            const size_t size = 2 * size_ + length + 1;
-            void* grown = heapResize(texts_, size);
-            if (!grown)
-                return false;
-            texts_ = static_cast<char*>(grown);
-            size_ = size;
-        }
+        if (!growArray(entries_, slots_, count_ + 1, 64) ||
+            !growArray(texts_, size_, used_ + length + 1, 2 * kTableLineBuffer))
+            return false;
         std::memcpy(texts_ + used_, pair, length);
         texts_[used_ + length] = 0;
         entries_[count_++] = Entry{used_, length, line};

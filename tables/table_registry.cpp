@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 #include "tables/table_loader.h"
 
 #include <cstdio>
@@ -43,13 +44,8 @@ int32_t TableRegistry::findByName(const char* text) const {
 bool TableRegistry::addName(const char* name) {
     if (findByName(name) != -1)
         return true;
-    if (count == capacity) {
-        void* grown = heapResize(names, sizeof(char*) * static_cast<size_t>(capacity + kNameStep));
-        if (!grown)
-            return false;
-        names = static_cast<char**>(grown);
-        capacity += kNameStep;
-    }
+    if (!growArray(names, capacity, static_cast<size_t>(count) + 1, kNameStep, Growth::BySteps))
+        return false;
     char* copy = heapCopyText(name);
     if (!copy || !nameIndex.add(copy, std::strlen(copy), count)) {
         heapFree(copy);

@@ -2,6 +2,7 @@
 #include "tables/text_index.h"
 
 #include "platform/heap.h"
+#include "platform/heap_array.h"
 
 namespace {
 
@@ -92,15 +93,8 @@ bool TextIndex::add(const char* text, size_t length, int64_t value) {
     const size_t slot = slotOf(hash, text, length);
     if (slots_[slot].value >= 0)
         return true;
-    if (textsUsed_ + length > textsSize_) {
-        const size_t size =
-            textsSize_ + length > 2 * textsSize_ ? textsSize_ + length + 1024 : 2 * textsSize_;
-        void* grown = heapResize(texts_, size);
-        if (!grown)
-            return false;
-        texts_ = static_cast<char*>(grown);
-        textsSize_ = size;
-    }
+    if (!growArray(texts_, textsSize_, textsUsed_ + length, 1024))
+        return false;
     for (size_t i = 0; i < length; ++i)
         texts_[textsUsed_ + i] = static_cast<char>(fold_[static_cast<unsigned char>(text[i])]);
     slots_[slot] = Slot{hash, textsUsed_, length, value};

@@ -1,5 +1,6 @@
 // cli/explain_command.cpp: a conversion run with a trace and a dictionary that keeps what it was asked,
-// told word by word. Nothing here decides anything: every step shown is one the engine took.
+// told word by word. The choices shown are the engine's, as its trace tells them; the default spelling
+// of a dictionary word is scanned again here only to show its rules.
 #include "cli/explain_command.h"
 
 #include "cli/shown_text.h"
@@ -24,14 +25,14 @@ class RecordingDictionary : public Dictionary {
 public:
     explicit RecordingDictionary(Dictionary* inner) : inner_(inner) {}
 
-    bool inForce() override { return asked = inner_->inForce(); }
+    bool inForce() override { return inner_->inForce(); }
     bool accepts(const unsigned char* word, int32_t length) override {
         const bool accepted = inner_->accepts(word, length);
         candidates.push_back(
             {std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length)), accepted, -1});
         return accepted;
     }
-    bool ranksSpellings() override { return ranking = inner_->ranksSpellings(); }
+    bool ranksSpellings() override { return inner_->ranksSpellings(); }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override {
         const int32_t found = inner_->frequencyClass(word, length);
         if (!candidates.empty())
@@ -39,14 +40,9 @@ public:
         return found;
     }
 
-    void startWord() {
-        candidates.clear();
-        asked = ranking = false;
-    }
+    void startWord() { candidates.clear(); }
 
     std::vector<Candidate> candidates;
-    bool asked = false;
-    bool ranking = false;
 
 private:
     Dictionary* inner_; // asked only when installed in its place
@@ -61,16 +57,32 @@ struct Step {
 // Collects the steps of one scan; the default spelling of a dictionary word is scanned with its own.
 class StepList : public ConversionTrace {
 public:
-    void beginWord(const unsigned char*, int32_t, WordCase) override {}
     void ruleApplied(const ConversionRule& rule, int32_t position, int32_t consumed) override {
         steps.push_back({&rule, position, consumed});
     }
     void letterCopied(int32_t position) override { steps.push_back({nullptr, position, 1}); }
-    void endWord(const unsigned char*, int32_t) override {}
-    void copied(const unsigned char*, size_t, bool) override {}
 
     std::vector<Step> steps;
 };
+
+// What the engine wrote in place of the word and why, as its trace told it.
+std::string reasonText(const SpellingChoice& choice) {
+    const std::string best = choice.isDefault
+                                 ? "the default spelling"
+                                 : "the first accepted spelling of the highest frequency class (" +
+                                       std::to_string(choice.frequencyClass) + ") of those tried";
+    switch (choice.reason) {
+    case SpellingReason::FirstAccepted: return "the first spelling the dictionary accepts";
+    case SpellingReason::HighestClass:
+        return "the first accepted spelling of the highest frequency class (" +
+               std::to_string(choice.frequencyClass) + ")";
+    case SpellingReason::NoneAccepted: return "no candidate is a word: the default spelling";
+    case SpellingReason::CheckBound: return "the word has too many spellings to try them all: " + best;
+    case SpellingReason::Memory: return "memory ran out before every spelling was tried: " + best;
+    case SpellingReason::Remembered: break;
+    }
+    return "the spelling chosen where the word came before";
+}
 
 const char* caseText(WordCase wordCase) {
     switch (wordCase) {
@@ -94,14 +106,20 @@ public:
         word_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
         wordCase_ = wordCase;
         steps.clear();
+        chosen_ = false;
         if (dictionary_)
             dictionary_->startWord();
+    }
+
+    void spellingChosen(const unsigned char*, int32_t, const SpellingChoice& choice) override {
+        chosen_ = true;
+        choice_ = choice;
     }
 
     void endWord(const unsigned char* written, int32_t length) override {
         const std::string result(reinterpret_cast<const char*>(written), static_cast<size_t>(length));
         line(shown(word_) + " \xE2\x86\x92 " + shown(result));
-        if (dictionary_ && dictionary_->asked)
+        if (chosen_)
             explainChoice(result);
         else
             writeSteps(steps, "  ");
@@ -152,12 +170,13 @@ private:
         std::string spelling;
         TextBuffer buffer;
         buffer.open(static_cast<uint32_t>(word_.size() * 4 + 16));
-        installConversionTrace(&defaults);
-        if (buffer.handle &&
-            table_.appendDefaultSpelling(reinterpret_cast<const unsigned char*>(word_.c_str()),
-                                         static_cast<int32_t>(word_.size()), buffer))
-            spelling.assign(reinterpret_cast<const char*>(buffer.data), buffer.length);
-        installConversionTrace(this);
+        {
+            InstalledConversionTrace traced(&defaults);
+            if (buffer.handle &&
+                table_.appendDefaultSpelling(reinterpret_cast<const unsigned char*>(word_.c_str()),
+                                             static_cast<int32_t>(word_.size()), buffer))
+                spelling.assign(reinterpret_cast<const char*>(buffer.data), buffer.length);
+        }
         if (buffer.handle) {
             buffer.finish();
             freeBlock(buffer.handle);
@@ -165,26 +184,14 @@ private:
         line("  default spelling \"" + shown(spelling) + "\":");
         writeSteps(defaults.steps, "    ");
         line("  candidates the dictionary was asked about, in order:");
-        const Candidate* chosen = nullptr;
         int number = 0;
         for (const Candidate& candidate : dictionary_->candidates) {
             std::string verdict = candidate.accepted ? "a word" : "not a word";
             if (candidate.accepted && candidate.frequencyClass >= 0)
                 verdict += ", frequency class " + std::to_string(candidate.frequencyClass);
             line("    " + std::to_string(++number) + ". " + shown(candidate.text) + "  " + verdict);
-            if (candidate.accepted && (!chosen || candidate.frequencyClass > chosen->frequencyClass))
-                chosen = &candidate;
         }
-        std::string why;
-        if (wordContext.stopped)
-            why = "the word has too many spellings to try them all: the default spelling";
-        else if (!chosen)
-            why = "no candidate is a word: the default spelling";
-        else if (dictionary_->ranking)
-            why = "the first accepted spelling of the highest frequency class (" +
-                  std::to_string(chosen->frequencyClass) + ")";
-        else
-            why = "the first spelling the dictionary accepts";
+        const std::string why = reasonText(choice_);
         line("  chosen: " + shown(result) + ", " + why);
     }
 
@@ -196,6 +203,8 @@ private:
     FILE* out_;
     std::string word_;
     WordCase wordCase_ = WC_LOWER;
+    bool chosen_ = false; // the engine told a spelling choice for the word
+    SpellingChoice choice_{};
     bool failed_ = false;
 };
 
@@ -207,13 +216,10 @@ bool writeExplanation(ConversionTable& table, Direction direction, MemoryBlock t
     const bool asksDictionary = installed && direction == LatToCyr;
     RecordingDictionary recording(asksDictionary ? installed : nullptr);
     Explainer explainer(table, direction, asksDictionary ? &recording : nullptr, shownPath, cp1251, out);
-    if (asksDictionary)
-        installDictionary(&recording);
-    installConversionTrace(&explainer);
+    InstalledDictionary dictionary(asksDictionary ? &recording : installed);
+    InstalledConversionTrace traced(&explainer);
     MemoryBlock result = nullptr;
     const bool converted = table.convertText(text, &result, direction);
-    installConversionTrace(nullptr);
-    installDictionary(installed);
     freeBlock(result);
     return converted && !explainer.failed();
 }

@@ -12,19 +12,41 @@
 #include <cstddef>
 #include <cstdint>
 
+// Why a Latin word under a dictionary got the spelling it did, of those its rules allow.
+enum class SpellingReason {
+    FirstAccepted, // the first candidate the dictionary accepts
+    HighestClass,  // every candidate asked: the first accepted one of the highest frequency class
+    NoneAccepted,  // no candidate is a word: the default spelling
+    CheckBound,    // too many spellings to try them all: the best accepted before the bound, else the default
+    Memory,        // memory ran out before the choice was made: likewise
+    Remembered,    // the word came before in the same text: the spelling chosen then
+};
+
+struct SpellingChoice {
+    SpellingReason reason;
+    bool isDefault;         // no accepted candidate: what the rules give on their own was written
+                            // (never said of a remembered spelling)
+    int32_t frequencyClass; // of the accepted candidate written while ranking, else -1
+};
+
+// Every method does nothing unless a trace overrides it.
 class ConversionTrace {
 public:
     // A word of the source script; its case pattern is restored to `wordCase` at its end.
-    virtual void beginWord(const unsigned char* word, int32_t length, WordCase wordCase) = 0;
+    virtual void beginWord(const unsigned char* /*word*/, int32_t /*length*/, WordCase /*wordCase*/) {}
     // The rule of the direction's list covers `consumed` bytes of the word from `position`.
-    virtual void ruleApplied(const ConversionRule& rule, int32_t position, int32_t consumed) = 0;
+    virtual void ruleApplied(const ConversionRule& /*rule*/, int32_t /*position*/, int32_t /*consumed*/) {}
     // No rule covers the byte of the word at `position`, which is copied.
-    virtual void letterCopied(int32_t position) = 0;
+    virtual void letterCopied(int32_t /*position*/) {}
+    // The dictionary's spelling of the word is chosen, as written before its case is restored: told
+    // where the choice is made, once for every word the dictionary is in force for.
+    virtual void spellingChosen(const unsigned char* /*spelling*/, int32_t /*length*/,
+                                const SpellingChoice& /*choice*/) {}
     // The word as written, its case restored.
-    virtual void endWord(const unsigned char* written, int32_t length) = 0;
+    virtual void endWord(const unsigned char* /*written*/, int32_t /*length*/) {}
     // Bytes copied as they stand: between words (`passage` false), or a passage that the bounding
     // character keeps (`passage` true; the bounding characters it adds or drops are not among them).
-    virtual void copied(const unsigned char* bytes, size_t length, bool passage) = 0;
+    virtual void copied(const unsigned char* /*bytes*/, size_t /*length*/, bool /*passage*/) {}
 
 protected:
     ~ConversionTrace() = default;
@@ -33,3 +55,17 @@ protected:
 // None is installed by default.
 void installConversionTrace(ConversionTrace* trace);
 ConversionTrace* installedConversionTrace();
+
+// Installs a trace for its scope and puts back the one installed before.
+class InstalledConversionTrace {
+public:
+    explicit InstalledConversionTrace(ConversionTrace* trace) : previous_(installedConversionTrace()) {
+        installConversionTrace(trace);
+    }
+    ~InstalledConversionTrace() { installConversionTrace(previous_); }
+    InstalledConversionTrace(const InstalledConversionTrace&) = delete;
+    InstalledConversionTrace& operator=(const InstalledConversionTrace&) = delete;
+
+private:
+    ConversionTrace* previous_;
+};

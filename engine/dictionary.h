@@ -35,3 +35,17 @@ protected:
 void installDictionary(Dictionary* dictionary);
 // The installed one; null when there is none.
 Dictionary* installedDictionary();
+
+// Installs a dictionary for its scope and puts back the one installed before.
+class InstalledDictionary {
+public:
+    explicit InstalledDictionary(Dictionary* dictionary) : previous_(installedDictionary()) {
+        installDictionary(dictionary);
+    }
+    ~InstalledDictionary() { installDictionary(previous_); }
+    InstalledDictionary(const InstalledDictionary&) = delete;
+    InstalledDictionary& operator=(const InstalledDictionary&) = delete;
+
+private:
+    Dictionary* previous_;
+};

@@ -1,6 +1,7 @@
 // engine/spelling_variants.cpp: the generators of rule coverings, the candidate test, and the choice.
 #include "engine/spelling_variants.h"
 
+#include "engine/conversion_trace.h"
 #include "engine/rule_matching.h"
 #include "engine/spelling_memo.h"
 #include "platform/heap.h"
@@ -28,7 +29,7 @@ MatchNode* makeNode(int32_t ruleIndex, int32_t consumed, int32_t position, const
     // The node and its text in one block, which releaseNode frees as one.
     auto* node = static_cast<MatchNode*>(heapAlloc(sizeof(MatchNode) + static_cast<size_t>(textLength) + 1));
     if (!node) {
-        wordContext.stopped = true;
+        wordContext.stopped = wordContext.shortOfMemory = true;
         return nullptr;
     }
     auto* copy = reinterpret_cast<unsigned char*>(node + 1);
@@ -184,7 +185,7 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     int32_t length = 0;
     const unsigned char* joined = joinIntoScratch(path, length);
     if (!joined) {
-        wordContext.stopped = true;
+        wordContext.stopped = wordContext.shortOfMemory = true;
         return CandidateCheck::Stop;
     }
     Dictionary& dictionary = *wordContext.dictionary;
@@ -196,7 +197,7 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
         return CandidateCheck::Rejected;
     CandidateText* candidate = candidateOf(joined, length);
     if (!candidate) {
-        wordContext.stopped = true;
+        wordContext.stopped = wordContext.shortOfMemory = true;
         return CandidateCheck::Stop;
     }
     if (!wordContext.ranking) {
@@ -214,28 +215,53 @@ void releaseNode(MatchNode* node) { heapFree(node); }
 
 namespace {
 
+// Why the choice came out as it did: `built` false when the tree's build stopped short, `accepted` when a
+// spelling the dictionary took is written rather than the default.
+SpellingChoice choiceMade(bool built, bool accepted) {
+    SpellingReason reason = SpellingReason::NoneAccepted;
+    if (wordContext.stopped || !built)
+        reason = wordContext.shortOfMemory || !wordContext.stopped ? SpellingReason::Memory
+                                                                   : SpellingReason::CheckBound;
+    else if (accepted)
+        reason = wordContext.ranking ? SpellingReason::HighestClass : SpellingReason::FirstAccepted;
+    const bool ranked = accepted && wordContext.ranking;
+    return SpellingChoice{reason, !accepted, ranked ? wordContext.bestClass : -1};
+}
+
 bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                           int32_t length, TextBuffer& buffer) {
-    wordContext = WordContext{
-        &table, word, length, &dictionary, 0, 0, false, dictionary.ranksSpellings(), nullptr, -1, nullptr, 0};
+    wordContext =
+        WordContext{&table,  word, length,  &dictionary, 0,    0, false, dictionary.ranksSpellings(),
+                    nullptr, -1,   nullptr, 0,           false};
     VariantTree tree;
     CandidateText* chosen = nullptr;
-    if (tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; })) {
+    bool accepted = false; // `chosen` is a spelling the dictionary took
+    const bool built = tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; });
+    if (built) {
         chosen = tree.findAccepted(checkCandidate); // never one while ranking: the walk keeps the best
         if (!chosen) {
             chosen = wordContext.best;
             wordContext.best = nullptr;
         }
+        accepted = chosen != nullptr;
         if (!chosen && !wordContext.stopped)
             chosen = tree.firstPath(joinPath);
     }
     tree.destroy(releaseNode);
     heapFree(wordContext.scratch);
     wordContext.scratch = nullptr;
-    if (!chosen)
-        return table.appendDefaultSpelling(word, length, buffer);
-    const bool appended = buffer.append(chosen->bytes, static_cast<size_t>(chosen->length));
-    heapFree(chosen);
+    const uint32_t start = buffer.length;
+    bool appended = false;
+    if (!chosen) {
+        appended = table.appendDefaultSpelling(word, length, buffer);
+    } else {
+        appended = buffer.append(chosen->bytes, static_cast<size_t>(chosen->length));
+        heapFree(chosen);
+    }
+    ConversionTrace* const trace = installedConversionTrace();
+    if (appended && trace)
+        trace->spellingChosen(buffer.data + start, static_cast<int32_t>(buffer.length - start),
+                              choiceMade(built, accepted));
     return appended;
 }
 
@@ -245,11 +271,15 @@ bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, co
                               int32_t length, TextBuffer& buffer) {
     SpellingMemo* memo = dictionary.answersAreFixed() ? activeSpellingMemo() : nullptr;
     bool appendFailed = false;
-    if (memo && memo->appendRemembered(word, length, buffer, appendFailed))
+    const uint32_t start = buffer.length;
+    if (memo && memo->appendRemembered(word, length, buffer, appendFailed)) {
+        if (ConversionTrace* const trace = installedConversionTrace())
+            trace->spellingChosen(buffer.data + start, static_cast<int32_t>(buffer.length - start),
+                                  SpellingChoice{SpellingReason::Remembered, false, -1});
         return true;
+    }
     if (appendFailed)
         return false;
-    const uint32_t start = buffer.length;
     if (!appendChosenSpelling(table, dictionary, word, length, buffer))
         return false;
     // A word whose choice ran out of memory may fare better when it comes again.

@@ -22,6 +22,7 @@ struct WordContext {
     int32_t bestClass;      // its class; -1 while there is none
     unsigned char* scratch; // owned: where each candidate is joined to be asked about
     int32_t scratchCapacity;
+    bool shortOfMemory; // stopped because memory could not be had, not by a limit
 };
 
 extern WordContext wordContext;
@@ -40,6 +41,7 @@ void releaseNode(MatchNode* node);
 
 // Appends the chosen spelling of the word, not yet re-cased. When the tree or a candidate cannot be
 // had, or a limit is reached, before a spelling was accepted, the default spelling is written: what the
-// plain rule scan gives; while ranking, the best accepted so far is. False when the buffer cannot take it.
+// plain rule scan gives; while ranking, the best accepted so far is. An installed trace is told the
+// choice and why. False when the buffer cannot take it.
 bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                               int32_t length, TextBuffer& buffer);

@@ -162,14 +162,10 @@ private:
 // The rules the plain scan applies to a word, in order, with the place each one starts.
 class StepTrace : public ConversionTrace {
 public:
-    void beginWord(const unsigned char*, int32_t, WordCase) override {}
     void ruleApplied(const ConversionRule& rule, int32_t position, int32_t) override {
         if (position == 0)
             first = &rule;
     }
-    void letterCopied(int32_t) override {}
-    void endWord(const unsigned char*, int32_t) override {}
-    void copied(const unsigned char*, size_t, bool) override {}
 
     const ConversionRule* first = nullptr;
 };
@@ -326,27 +322,24 @@ private:
         return letters;
     }
 
-    // The default spelling of a Latin key on its own, against what the key's first rule writes: a
-    // word-start key over fewer of its letters (tried before anything else) or a longer key that comes
-    // first there makes it another. A rule for the same letters in a context is no finding.
     // The default spelling of a word on its own, told to `steps` when given; false when memory ran out.
     bool spellAlone(const std::string& word, StepTrace* steps, std::string& spelling) {
         TextBuffer buffer;
         buffer.open(64);
         if (!buffer.handle)
             return false;
-        ConversionTrace* const installed = installedConversionTrace();
-        if (steps)
-            installConversionTrace(steps);
+        InstalledConversionTrace traced(steps ? steps : installedConversionTrace());
         const bool spelled = table_.appendDefaultSpelling(
             reinterpret_cast<const unsigned char*>(word.c_str()), static_cast<int32_t>(word.size()), buffer);
-        installConversionTrace(installed);
         spelling.assign(reinterpret_cast<const char*>(buffer.data), spelled ? buffer.length : 0);
         buffer.finish();
         freeBlock(buffer.handle);
         return spelled;
     }
 
+    // The default spelling of a Latin key on its own, against what the key's first rule writes: a
+    // word-start key over fewer of its letters (tried before anything else) or a longer key that comes
+    // first there makes it another. A rule for the same letters in a context is no finding.
     void judgeDefaultSpelling(int32_t r, TextIndex& judgedKeys) {
         const ConversionRule& rule = table_.latToCyrRules[r];
         const PreparedRule prepared = prepareRule(classes_, rule.latin, rule.cyrillic);

@@ -324,6 +324,25 @@ class Cli(unittest.TestCase):
         _, converted, _ = self.run_cli("--to-cyrillic", "--dictionary", "words.txt", stdin=b"Kashta kasha")
         self.assertEqual(converted.decode(), "Къща каша")
 
+    # What --explain says was chosen is what the conversion writes, and the default spelling only when
+    # it is: at the bound of the spellings tried too, where the best accepted so far is written.
+    @unittest.skipUnless(LEXICON, "the build's MORVANE.LEX is not given")
+    def test_explain_names_the_spelling_written(self):
+        for table, word in (("Bulgarian chat", "denatsionalizirashtiyat"), ("Bulgarian", "kashta"),
+                            ("Bulgarian chat", "xubavo")):
+            args = ["--to-cyrillic", "--table", table, "--dictionary", LEXICON]
+            code, written, err = self.run_cli(*args, stdin=word.encode())
+            self.assertEqual((code, err), (0, b""), word)
+            code, out, err = self.run_cli("--explain", *args, stdin=word.encode())
+            self.assertEqual((code, err), (0, b""), word)
+            text = out.decode()
+            chosen = [line for line in text.splitlines() if line.startswith("  chosen: ")]
+            self.assertEqual(len(chosen), 1, text[-2000:])
+            self.assertTrue(chosen[0].startswith("  chosen: " + written.decode() + ", "), (chosen, written.decode()))
+            default = text.split('default spelling "', 1)[1].split('"', 1)[0]
+            if chosen[0].endswith("the default spelling"):
+                self.assertEqual(default, written.decode(), chosen)
+
     def expect_write_error(self, run, what):
         code, err = run()
         self.assertEqual(code, 1, (what, err))

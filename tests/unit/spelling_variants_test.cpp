@@ -1,4 +1,5 @@
 // Dictionary-guided spelling: the candidates in their order, the default spelling, and the bounds.
+#include "engine/conversion_trace.h"
 #include "engine/spelling_variants.h"
 #include "engine_support.h"
 #include "platform/heap.h"
@@ -406,7 +407,8 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   nullptr,
                                   -1,
                                   nullptr,
-                                  0};
+                                  0,
+                                  false};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();
@@ -432,4 +434,82 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
         }
         EXPECT_EQ(tree.root, nullptr);
     }
+}
+
+namespace {
+
+// Keeps the spelling choices a conversion tells, each as "reason class" with "default" added for the
+// default spelling, and the spellings it names one after the other, a space between.
+class ChoiceList : public ConversionTrace {
+public:
+    void spellingChosen(const unsigned char* spelling, int32_t length,
+                        const SpellingChoice& choice) override {
+        static const char* const reasons[] = {"first accepted", "highest class", "none accepted",
+                                              "check bound",    "memory",        "remembered"};
+        choices.push_back(std::string(reasons[static_cast<int>(choice.reason)]) + " " +
+                          std::to_string(choice.frequencyClass) + (choice.isDefault ? " default" : ""));
+        spellings += (spellings.empty() ? "" : " ") +
+                     std::string(reinterpret_cast<const char*>(spelling), static_cast<size_t>(length));
+    }
+    std::vector<std::string> choices;
+    std::string spellings;
+};
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+} // namespace
+
+TEST(SpellingVariants, TheTraceIsToldWhichSpellingWasWrittenAndWhy) {
+    auto table = shTable(); // "sht": щ, шт, схт
+    // 2^14 candidates, more than the check bound: the default, then the last "sh" as "сх", ...
+    const std::string sh14 = repeated("sh", 14);
+    const std::string secondOfSh14 = repeated("ш", 13) + "сх";
+    WordList rejecting;
+    WordList accepting({"шт"});
+    RankedList ranked({{"щ", 1}, {"шт", 3}, {"схт", 2}});
+    RankedList rankedSecond({{secondOfSh14, 1}});
+    RankedList fixed({{"шт", 3}}, true, true);
+    struct Case {
+        const char* what;
+        Dictionary& dictionary;
+        std::string text;
+        std::vector<std::string> choices;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"first accepted", accepting, "sht", {"first accepted -1"}, "шт"},
+        {"ranked", ranked, "sht", {"highest class 3"}, "шт"},
+        {"none accepted", rejecting, "sht", {"none accepted -1 default"}, "щ"},
+        {"bound, none accepted", rejecting, sh14, {"check bound -1 default"}, repeated("ш", 14)},
+        // The best accepted before the bound is written, not the default.
+        {"bound, one accepted before it", rankedSecond, sh14, {"check bound 1"}, secondOfSh14},
+        {"met again", fixed, "sht sht", {"highest class 3", "remembered -1"}, "шт шт"},
+    };
+    for (const Case& c : cases) {
+        ChoiceList trace;
+        InstalledDictionary dictionary(&c.dictionary);
+        InstalledConversionTrace traced(&trace);
+        const auto out = convertText(*table, LatToCyr, cp1251(c.text));
+        ASSERT_TRUE(out.has_value()) << c.what;
+        EXPECT_EQ(trace.choices, c.choices) << c.what;
+        EXPECT_EQ(utf8(*out), c.written) << c.what;
+        EXPECT_EQ(trace.spellings, *out) << c.what << ": the trace names what was written";
+    }
+    if (!faultInjectionSupported())
+        return;
+    FaultInjectionGuard guard;
+    ChoiceList trace;
+    InstalledDictionary dictionary(&ranked);
+    InstalledConversionTrace traced(&trace);
+    failAllocations(Allocations::Heap, 0); // the tree's first node
+    const auto out = convertWord(*table, LatToCyr, cp1251("sht"));
+    stopFailingAllocations();
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(trace.choices, std::vector<std::string>{"memory -1 default"});
+    EXPECT_EQ(utf8(*out), "щ");
 }

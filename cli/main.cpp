@@ -16,6 +16,7 @@
 #include "cli/word_list.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
+#include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
 #include "lexicon/lexicon.h"
 #include "platform/file_info.h"
@@ -214,6 +215,8 @@ MemoryBlock blockWithBytes(const char* bytes, size_t length) {
     return block;
 }
 
+const char kWritesHeldPlace[] = "the table writes the byte 0x98, which no character has";
+
 class Converter {
 public:
     // With `explainedPath`, each text is explained (the rules' lines shown in that file) in place of
@@ -264,38 +267,29 @@ public:
 
     // Takes the bytes: once decoded they are let go, so that the text is not held three times over.
     bool convertUtf8(std::string& bytes, std::string& error) {
-        UnicodeToEngine text;
+        UnicodeConversion conversion(table_, direction_);
         size_t bad = 0;
-        MemoryBlock source = decodeUtf8(bytes.data(), bytes.size(), text, bad);
-        if (source)
+        UnicodeOutcome outcome = conversion.takeUtf8(bytes.data(), bytes.size(), bad);
+        if (outcome == UnicodeOutcome::Converted)
             std::string().swap(bytes);
-        if (!source)
-            return (error =
-                        bad == SIZE_MAX ? kNoMemory : "invalid UTF-8 at byte offset " + std::to_string(bad),
-                    false);
-        text.readApostrophesInWords(source, *table_.classes, direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
-        if (explainedPath_)
-            return explain(source, false, error);
-        MemoryBlock result = nullptr;
-        const bool converted = table_.convertText(source, &result, direction_);
-        freeBlock(source);
-        if (!converted)
-            return (error = kNoMemory, false);
-        EngineToUnicode characters(text);
-        const auto* out = static_cast<const unsigned char*>(lockBlock(result));
-        const size_t length = std::strlen(reinterpret_cast<const char*>(out));
+        if (outcome == UnicodeOutcome::Converted && explainedPath_)
+            return explain(conversion.releaseEngineText(), false, error);
+        if (outcome == UnicodeOutcome::Converted)
+            outcome = conversion.convert();
         // Checked before anything is written, so a table that cannot give every character back
-        // writes nothing at all. Equal counts do not prove it when the table writes the held place
-        // itself or brackets with it: a held place may then have been dropped and another written.
-        const bool paired = characters.pairsWith(out, length) &&
-                            (text.heldCount() == 0 || !mayMoveHeldPlaces(table_, direction_));
-        const bool written = paired && writeUtf8(out, length, characters);
-        unlockBlock(result);
-        freeBlock(result);
-        if (!written)
-            return (error = paired ? cannotWrite() : "the table writes the byte 0x98, which no character has",
-                    false);
-        return true;
+        // writes nothing at all.
+        if (outcome == UnicodeOutcome::Converted)
+            outcome = conversion.writeUtf8(writeToOutput, nullptr);
+        switch (outcome) {
+        case UnicodeOutcome::Converted: return true;
+        case UnicodeOutcome::NoMemory: error = kNoMemory; break;
+        case UnicodeOutcome::InvalidText:
+            error = "invalid UTF-8 at byte offset " + std::to_string(bad);
+            break;
+        case UnicodeOutcome::HeldPlaceMoved: error = kWritesHeldPlace; break;
+        case UnicodeOutcome::NotWritten: error = cannotWrite(); break;
+        }
+        return false;
     }
 
     // Whether a passage may begin in the bytes: a Latin letter on the way to Latin, the bounding
@@ -359,9 +353,7 @@ public:
         unlockBlock(result);
         freeBlock(result);
         if (!written)
-            return (error = std::ferror(stdout) ? cannotWrite()
-                                                : "the table writes the byte 0x98, which no character has",
-                    false);
+            return (error = std::ferror(stdout) ? cannotWrite() : kWritesHeldPlace, false);
         return true;
     }
 
@@ -371,19 +363,6 @@ public:
     }
 
 private:
-    // Whether the direction's rules write kHeldPlace, or the table brackets passages with it.
-    static bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction) {
-        if (table.boundingChar == kHeldPlace)
-            return true;
-        const bool toLatin = direction == CyrToLat;
-        const ConversionRule* rules = toLatin ? table.cyrToLatRules : table.latToCyrRules;
-        const int32_t count = toLatin ? table.cyrToLatCount : table.latToCyrCount;
-        for (int32_t r = 0; r < count; ++r)
-            if (std::strchr(toLatin ? rules[r].latin : rules[r].cyrillic, static_cast<char>(kHeldPlace)))
-                return true;
-        return false;
-    }
-
     // Explains the text in `source` (freed here, null when it could not be had).
     bool explain(MemoryBlock source, bool cp1251, std::string& error) {
         const bool explained =
@@ -411,23 +390,13 @@ private:
         return written;
     }
 
-    // Encodes a piece at a time, so the output needs only a small buffer of its own.
-    bool writeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters) {
-        const size_t piece = 1 << 14;
-        output_.resize(utf8Room(piece));
-        for (size_t from = 0; from < length; from += piece) {
-            const size_t n =
-                encodeUtf8(bytes + from, std::min(piece, length - from), characters, &output_[0]);
-            if (std::fwrite(output_.data(), 1, n, stdout) != n)
-                return false;
-        }
-        return true;
+    static bool writeToOutput(const char* bytes, size_t size, void*) {
+        return std::fwrite(bytes, 1, size, stdout) == size;
     }
 
     ConversionTable& table_;
     Direction direction_;
     const char* explainedPath_;
-    std::string output_;
 };
 
 int convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath) {

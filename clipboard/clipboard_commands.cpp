@@ -31,10 +31,14 @@ ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction directi
     if (!KeepUndoCopy(text, *format, undo))
         return ConversionOutcome::NoUndoCopy;
     // The undo copy is the input: the clipboard's own block is never written.
-    const bool converted = *format == CF_UNICODETEXT
-                               ? convertUnicodeText(table, *undo.text, result, direction)
-                               : table.convertText(*undo.text, result, direction);
-    return converted ? ConversionOutcome::Converted : ConversionOutcome::NotConverted;
+    if (*format != CF_UNICODETEXT)
+        return table.convertText(*undo.text, result, direction) ? ConversionOutcome::Converted
+                                                                : ConversionOutcome::Failed;
+    UnicodeOutcome why = UnicodeOutcome::Converted;
+    if (convertUnicodeText(table, *undo.text, result, direction, &why))
+        return ConversionOutcome::Converted;
+    return why == UnicodeOutcome::HeldPlaceMoved ? ConversionOutcome::NotConverted
+                                                 : ConversionOutcome::Failed;
 }
 
 // Puts the block on the open clipboard in place of what it holds; the clipboard's then, else freed.

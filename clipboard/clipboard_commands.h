@@ -26,7 +26,9 @@ enum class ConversionOutcome {
     ClipboardBusy, // another program holds the clipboard open: nothing changed
     NoText,        // the clipboard holds no text: nothing changed, the undo copy included
     NoUndoCopy,    // the copy could not be made: the clipboard untouched, and no undo copy left
-    NotConverted,  // the table could not convert the text: the clipboard and the undo copy both hold it
+    NotConverted,  // the table writes or moves the byte that holds the place of a character set aside,
+                   // so the text cannot come back whole: the clipboard and the undo copy both hold it
+    Failed,        // memory ran out, or the block holds no whole text: the same
     NotPlaced,     // the result could not be placed: the clipboard is empty, the text is in the undo copy
 };
 

@@ -40,6 +40,7 @@
 #define IDS_SHRINK 107
 #define IDS_NO_TABLES 108
 #define IDS_PATH_TOO_LONG_FOR_NOTEPAD 109 // ours: a table file whose path Notepad's command line cannot hold
+#define IDS_HELD_PLACE_WRITTEN 110        // ours: a table that cannot give a Unicode text back whole
 
 // Strings: the hot keys' messages, each with "%s" for a key's or a setting's name
 #define IDS_HOTKEY_BAD_VALUE 130      // the value, the setting

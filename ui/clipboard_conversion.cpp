@@ -16,13 +16,12 @@ UndoCopy TheUndoCopy() { return {&AppState.undoText, &AppState.undoFormat}; }
 
 // With the table that the combo box shows, which becomes the active one. With no table loaded the
 // clipboard is not touched and the conversion counts as failed.
-bool ConvertWithShownTable(HWND window, Direction direction, DelayedOffer* offer) {
+ConversionOutcome ConvertWithShownTable(HWND window, Direction direction, DelayedOffer* offer) {
     TakeComboSelection();
     const int32_t active = tableRegistry.activeIndex;
     if (!tableRegistry.tables || active < 0 || active >= tableRegistry.count)
-        return false;
-    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy(), offer) ==
-           ConversionOutcome::Converted;
+        return ConversionOutcome::Failed;
+    return ConvertClipboard(window, tableRegistry.tables[active], direction, TheUndoCopy(), offer);
 }
 
 } // namespace
@@ -38,10 +37,12 @@ ClipboardConversion ConvertClipboardText(HWND window, Direction direction, Delay
         if (AppState.useDictionary && SpellerSession::isSiblingRunning())
             SpellerSession::open();
     }
-    const bool converted = ConvertWithShownTable(window, direction, offer);
+    const ConversionOutcome outcome = ConvertWithShownTable(window, direction, offer);
     if (latinToCyrillic && AppState.useDictionary)
         SpellerSession::close();
-    if (!converted)
+    if (outcome == ConversionOutcome::NotConverted)
+        return ClipboardConversion::HeldPlace;
+    if (outcome != ConversionOutcome::Converted)
         return ClipboardConversion::Failed;
     SetUndoAvailable(window, true);
     return ClipboardConversion::Converted;

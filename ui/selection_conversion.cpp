@@ -151,7 +151,8 @@ void ConvertCopied(HWND window, Direction direction) {
         if (converted == ClipboardConversion::NoTableFile)
             Finish(window);
         else
-            FinishWith(window, IDS_CLIPBOARD_EMPTY);
+            FinishWith(window, converted == ClipboardConversion::HeldPlace ? IDS_HELD_PLACE_WRITTEN
+                                                                           : IDS_CLIPBOARD_EMPTY);
         return;
     }
     SendControlAnd('V');

@@ -23,11 +23,13 @@ namespace {
 constexpr LPARAM kTrayDoubleClick = WM_LBUTTONDBLCLK;
 constexpr LPARAM kTrayRightButtonDown = WM_RBUTTONDOWN;
 
-// Whatever the cause, a failure shows the same warning and leaves the Undo button as it was.
+// A failure leaves the Undo button as it was; a table that cannot give the text back whole says so, any
+// other cause shows the same warning.
 INT_PTR RunConversion(HWND window, Direction direction) {
     switch (ConvertClipboardText(window, direction)) {
     case ClipboardConversion::Converted: ReportMessage(IDS_CONVERTED_OK, REPORT_INFO); break;
     case ClipboardConversion::Failed: ReportMessage(IDS_CLIPBOARD_EMPTY, REPORT_WARNING); break;
+    case ClipboardConversion::HeldPlace: ReportMessage(IDS_HELD_PLACE_WRITTEN, REPORT_WARNING); break;
     case ClipboardConversion::NoTableFile: break; // its error box was the message
     }
     return TRUE;

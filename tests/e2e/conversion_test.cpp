@@ -22,6 +22,8 @@ std::string takeNotice(HWND tool) {
 
 const char kConverted[] = "The text was converted successfully!";
 const char kEmpty[] = "Clipboard is empty!";
+const char kHeldPlace[] =
+    "The table writes the byte 0x98, which no character has: the text is left as it was.";
 
 // A text a Unicode program copied, converted by a command and undone.
 struct UnicodeCase {
@@ -164,11 +166,27 @@ TEST_F(Conversion, FailuresWarnAndLoseNothing) {
     const std::wstring text = wide("ща ✓");
     putUnicode(text);
     morvane.command(CMD_CYR_TO_LAT);
-    EXPECT_EQ(takeNotice(morvane.window), kEmpty);
+    EXPECT_EQ(takeNotice(morvane.window), kHeldPlace);
     EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(text));
     EXPECT_TRUE(controlEnabled(morvane.window, CMD_UNDO)) << "kept from the conversion before";
     putText("copied meanwhile");
     morvane.command(CMD_UNDO);
+    EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(text));
+    EXPECT_FALSE(controlEnabled(morvane.window, CMD_UNDO));
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+// A table that brackets its passages with the byte that holds a place, and writes it too, would give a
+// character's place to another: refused as the command-line converter refuses it, the text kept.
+TEST_F(Conversion, ATableThatMovesHeldPlacesIsRefusedAndSaysSo) {
+    Morvane morvane;
+    StartOptions options;
+    options.tableFile = "[Odd:Lat2Cyr]\r\nq \x98\r\n[Odd:Options]\r\nNonTransBoundingChar=\x98\r\n";
+    ASSERT_TRUE(morvane.start(scratchFolder("held-place"), options));
+    const std::wstring text = wide("😀a😀qq");
+    putUnicode(text);
+    morvane.command(CMD_LAT_TO_CYR);
+    EXPECT_EQ(takeNotice(morvane.window), kHeldPlace);
     EXPECT_EQ(utf8Of(clipboardUnicode()), utf8Of(text));
     EXPECT_FALSE(controlEnabled(morvane.window, CMD_UNDO));
     EXPECT_EQ(morvane.close(), 0);

@@ -245,6 +245,28 @@ TEST_F(InPlace, AWindowThatNeverAnswersTheCopyCannotHoldTheProgram) {
     EXPECT_EQ(morvane.close(), 0);
 }
 
+// A table that would move the characters set aside is refused as the L2C button refuses it: the
+// selection and the user's clipboard stay as they were, and the tool window says why.
+TEST_F(InPlace, ATableThatMovesHeldPlacesLeavesTheSelection) {
+    Morvane morvane;
+    StartOptions options;
+    options.tableFile = "[Odd:Lat2Cyr]\r\nq \x98\r\n[Odd:Options]\r\nNonTransBoundingChar=\x98\r\n";
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-held-place"), options));
+    Notepad notepad;
+    ASSERT_TRUE(notepad.start(wide("😀a😀qq")));
+    putUnicode(L"the user's own");
+    ASSERT_TRUE(notepad.press("Pause"));
+    HWND balloon = waitForBalloon(morvane.window);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloonText(balloon),
+              "The table writes the byte 0x98, which no character has: the text is left as it was.");
+    dismissBalloon(balloon);
+    EXPECT_EQ(waitForText(notepad, wide("😀a😀qq")), "😀a😀qq");
+    EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"the user's own"; }, 5000))
+        << utf8Of(clipboardUnicode());
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // Latin to Cyrillic through the same dictionary as the L2C button: the spelling the speller accepts.
 TEST_F(InPlace, TheDictionaryOptionChoosesTheSpelling) {
     StandInSibling sibling;

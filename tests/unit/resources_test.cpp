@@ -55,6 +55,8 @@ TEST(Resources, EveryStringHasItsExactText) {
         {IDS_OUT_OF_MEMORY, "Not enough memory to complete the operation!"},
         {IDS_SHRINK, "&Shrink"},
         {IDS_NO_TABLES, "There are no conversion tables defined!"},
+        {IDS_HELD_PLACE_WRITTEN,
+         "The table writes the byte 0x98, which no character has: the text is left as it was."},
         {IDS_HOTKEY_BAD_VALUE, "\"%s\" is not a hot key: %s is off."},
         {IDS_HOTKEY_IN_USE, "%s is in use by another program"},
         {IDS_HOTKEY_NOT_REGISTERED, "%s cannot be registered as a hot key"},

@@ -17,7 +17,8 @@ void fillCaseMapping(CharClassTable& classes) {
     }
 }
 
-void fillSpecifiedClasses(CharClassTable& classes) {
+// The program's own letters: the 64 of А to я, with A to Z and a to z.
+void fillBaseClasses(CharClassTable& classes) {
     unsigned char* f = classes.flags;
     std::memset(&classes, 0, sizeof classes);
     for (unsigned char blank : {9, 10, 11, 12, 13, 32})
@@ -69,7 +70,7 @@ constexpr CasePair kOtherCyrillic[] = {
 };
 
 void fillAllCyrillicClasses(CharClassTable& classes) {
-    fillSpecifiedClasses(classes);
+    fillBaseClasses(classes);
     for (const CasePair& pair : kOtherCyrillic) {
         const unsigned char kind = pair.vowel ? CC_VOWEL : CC_CONSONANT;
         classes.flags[pair.upper] = CC_CYRILLIC | CC_UPPER | kind;
@@ -85,7 +86,7 @@ void fillAllCyrillicClasses(CharClassTable& classes) {
 } // namespace
 
 void initCharClasses() {
-    fillSpecifiedClasses(charClasses);
+    fillBaseClasses(charClasses);
     fillAllCyrillicClasses(allCyrillicClasses);
 }
 

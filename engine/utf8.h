@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // The engine's text of `size` bytes of UTF-8, written straight into `text`, which this opens: a
-// NUL-terminated block that the caller then owns, with `text` keeping the characters set aside. Null
+// NUL-terminated block that the caller then owns, with `text` keeping the characters set aside (a NUL
+// of the text among them, so that none ends the block's text early). Null
 // with `badOffset` set to the byte offset of the first invalid sequence (overlong forms, surrogates
 // and code points past U+10FFFF are invalid), or to SIZE_MAX when memory ran out.
 MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, size_t& badOffset);
@@ -21,6 +22,8 @@ constexpr size_t utf8Room(size_t length) { return 4 * length + 8; }
 size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out);
 
 // The code page 1251 bytes of a short UTF-8 text such as an argument or a line: `length` bytes
-// written to `out`, which has room for `size` bytes and a NUL (none when the result is another).
+// written to `out`, which has room for `size` bytes and the NUL that always follows them. A NUL in the
+// text, which would end it early, counts as a character the code page lacks: NotInCodePage. After
+// Invalid or NoMemory `length` is 0.
 enum class ShortText { Converted, NotInCodePage, Invalid, NoMemory };
 ShortText cp1251OfUtf8(const char* utf8, size_t size, char* out, size_t& length, size_t& badOffset);

@@ -119,7 +119,7 @@ void checkConversions(ConversionTable& table, const std::string& text) {
     require(convert(table, text, LatToCyr) == toCyrillic, "indexed and plain scans agree, Latin to Cyrillic");
     table.sortRules();
 
-    // Where neither the text nor the rules hold a letter beyond the specified ones, the table's choice of
+    // Where neither the text nor the rules hold a letter beyond the 64 of А to я, the table's choice of
     // letters makes no difference.
     if (table.classes == &allCyrillicClasses &&
         !holdsOtherLetters(reinterpret_cast<const unsigned char*>(text.data()), text.size()) &&
@@ -128,6 +128,6 @@ void checkConversions(ConversionTable& table, const std::string& text) {
         const bool same =
             convert(table, text, CyrToLat) == toLatin && convert(table, text, LatToCyr) == toCyrillic;
         table.useClasses(allCyrillicClasses);
-        require(same, "the specified letters convert alike in a table of every Cyrillic letter");
+        require(same, "the letters А to я convert alike in a table of every Cyrillic letter");
     }
 }

@@ -8,7 +8,7 @@
 
 // Converts the text both ways with the table and checks what must always hold: the source keeps every
 // byte, the output is terminated, the indexed rule scan gives exactly what the plain scan gives, and a
-// table of every Cyrillic letter converts a text and rules of the specified letters only as a table
+// table of every Cyrillic letter converts a text and rules of the letters А to я only as a table
 // without them would. Aborts on a violation, so the fuzzer reports it.
 void checkConversions(ConversionTable& table, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "tables/table_warnings.h"
 
 #include "engine/char_classes.h"
+#include "engine/code_page.h"
 #include "engine/conversion_trace.h"
 #include "engine/rule_matching.h"
 #include "platform/profile.h"
@@ -390,8 +391,8 @@ void judgeBoundingChar(const CharClassTable& classes, const ProfileSnapshot* opt
     const char* what = hasClass(classes, c, CC_LATIN | CC_CYRILLIC) ? "a letter"
                        : hasClass(classes, c, CC_BLANK) || c == ' ' ? "a blank"
                        : hasClass(classes, c, CC_META)              ? "a pattern character"
-                       : c == 0x98 ? "a byte that code page 1251 has no character for"
-                                   : nullptr;
+                       : c == kHeldPlace ? "a byte that code page 1251 has no character for"
+                                         : nullptr;
     if (what)
         findings.push_back({line,
                             format("the bounding character \"%s\" is %s: choose a byte that no text holds",

@@ -147,7 +147,7 @@ TEST(CharClasses, AllCyrillicClassesKnowEveryCyrillicLetterOfTheCodePageWithItsC
     EXPECT_EQ(letters, 64 + 30);
 }
 
-TEST(CharClasses, AllCyrillicClassesLeaveEveryOtherByteAsTheSpecifiedOnesHaveIt) {
+TEST(CharClasses, AllCyrillicClassesLeaveEveryOtherByteAsTheBaseOnesHaveIt) {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<unsigned char>(c);
         if (c >= 128 && c < 192 && codePageLetterOf(byte).letter)
@@ -181,13 +181,13 @@ TEST(CharClasses, PatternsAndFoldingFollowTheClassesTheyAreGiven) {
         const char* key;
         const char* text;
         bool inAll;
-        bool inSpecified;
+        bool inBase;
     } cases[] = {{"#", "ґ", true, false},  {"$", "ї", true, false},  {"#", "ї", false, false},
                  {"Є", "є", true, false},  {"є", "Є", true, false},  {"є", "є", true, true},
                  {"#", "'", false, false}, {"$", "я", false, false}, {"а", "А", true, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(patternCharMatches(allCyrillicClasses, b(c.key), b(c.text)), c.inAll) << c.key << c.text;
-        EXPECT_EQ(patternCharMatches(b(c.key), b(c.text)), c.inSpecified) << c.key << c.text;
+        EXPECT_EQ(patternCharMatches(b(c.key), b(c.text)), c.inBase) << c.key << c.text;
     }
     EXPECT_TRUE(equalsIgnoreCase(allCyrillicClasses, cp1251("ЄЇҐЁ").c_str(), cp1251("єїґё").c_str()));
     EXPECT_FALSE(equalsIgnoreCase(cp1251("ЄЇҐЁ").c_str(), cp1251("єїґё").c_str()));

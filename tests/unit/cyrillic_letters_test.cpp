@@ -128,9 +128,9 @@ TEST(CyrillicLetters, KeysReachOverTheOtherLettersInARunningText) {
 
 TEST(CyrillicLetters, ALatinPassageEndsAtAnyCyrillicLetterOfTheTable) {
     auto table = ukrainianSample();
-    auto specified = commonTable({{"і", "i"}}, '~');
+    auto baseLetters = commonTable({{"і", "i"}}, '~');
     EXPECT_EQ(converted(*table, CyrToLat, "IKEA і IKEA"), "~IKEA~ i ~IKEA~");
-    EXPECT_EQ(converted(*specified, CyrToLat, "IKEA і IKEA"), "~IKEA і IKEA~");
+    EXPECT_EQ(converted(*baseLetters, CyrToLat, "IKEA і IKEA"), "~IKEA і IKEA~");
     EXPECT_EQ(converted(*table, LatToCyr, "~Київ~ Kyiv"), "Київ Киів");
 }
 

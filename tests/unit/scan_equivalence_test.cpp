@@ -393,17 +393,17 @@ TEST(ScanEquivalence, WithoutTheOptionTheOtherLettersAreBytesLikeAnyOther) {
     }
 }
 
-// With the option a text of the specified letters converts to the same bytes as without it, whatever
+// With the option a text of the letters А to я converts to the same bytes as without it, whatever
 // other letters the keys hold.
-TEST(ScanEquivalence, WithTheOptionTextsOfTheSpecifiedLettersConvertAsWithout) {
+TEST(ScanEquivalence, WithTheOptionTextsOfTheBaseLettersConvertAsWithout) {
     std::mt19937 random(55);
     const std::string keyLetters = basicLetters + otherLetters();
     for (int round = 0; round < 300; ++round) {
         const uint32_t seed = static_cast<uint32_t>(random());
         std::mt19937 forAll(seed);
-        std::mt19937 forSpecified(seed);
+        std::mt19937 forBase(seed);
         auto all = randomTable(forAll, keyLetters, basicLetters, allCyrillicClasses);
-        auto specified = randomTable(forSpecified, keyLetters, basicLetters, charClasses);
+        auto base = randomTable(forBase, keyLetters, basicLetters, charClasses);
         std::string text = randomMixedText(random, basicLetters);
         // The apostrophes between words join nothing without letters either side.
         for (size_t i = 1; i + 1 < text.size(); ++i)
@@ -412,7 +412,7 @@ TEST(ScanEquivalence, WithTheOptionTextsOfTheSpecifiedLettersConvertAsWithout) {
                 hasClass(static_cast<unsigned char>(text[i + 1]), CC_CYRILLIC | CC_LATIN))
                 text[i] = ' ';
         for (Direction direction : {CyrToLat, LatToCyr})
-            ASSERT_EQ(convertText(*all, direction, text), convertText(*specified, direction, text))
+            ASSERT_EQ(convertText(*all, direction, text), convertText(*base, direction, text))
                 << "round " << round << ": " << utf8(text);
     }
 }

@@ -85,7 +85,7 @@ std::unique_ptr<ConversionTable> apostropheTable(bool allLetters, bool dropsApos
 // The modifier letter apostrophe (U+02BC), which Ukrainian text often has and the code page lacks.
 TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
     auto allLetters = apostropheTable(true);
-    auto specified = apostropheTable(false);
+    auto baseLetters = apostropheTable(false);
     auto keeps = apostropheTable(true, false);
     struct Case {
         const char* what;
@@ -103,7 +103,7 @@ TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
          u"ѣпʼє😀пʼє\xDC00ʼ✓", u"ѣpie😀pie\xDC00ʼ✓"},
         {"in a Cyrillic word that Latin to Cyrillic leaves alone", allLetters.get(), LatToCyr, u"пʼє pie",
          u"пʼє пє"},
-        {"a table without every Cyrillic letter: no apostrophe joins", specified.get(), CyrToLat, u"пʼа",
+        {"a table without every Cyrillic letter: no apostrophe joins", baseLetters.get(), CyrToLat, u"пʼа",
          u"pʼa"},
         {"a table that keeps apostrophes writes the code page's own", keeps.get(), CyrToLat, u"пʼа", u"p’a"},
     };

@@ -346,9 +346,10 @@ TEST(Utf8, ShortTextsInCodePage1251) {
         size_t length = 99;
         size_t bad = 0;
         ASSERT_EQ(cp1251OfUtf8(c.text.data(), c.text.size(), &out[0], length, bad), c.result) << c.what;
+        ASSERT_LT(length, out.size()) << c.what;
+        EXPECT_EQ(out[length], '\0') << c.what << ": the NUL follows whatever the result";
         if (c.result == ShortText::Converted) {
             EXPECT_EQ(out.substr(0, length), c.bytes) << c.what;
-            EXPECT_EQ(out[length], '\0') << c.what;
         }
         if (c.result == ShortText::Invalid) {
             EXPECT_EQ(bad, c.badOffset) << c.what;

@@ -123,20 +123,33 @@ TEST(UnicodeText, RefusesWhatItCannotGiveBackWhole) {
     ConversionTable writesHeldPlace; // a rule whose Latin side is the byte that holds a place
     writesHeldPlace.addCyrToLatRule(cp1251("щ").c_str(), "\x98", 0);
     writesHeldPlace.sortRules();
+    // Brackets with the held place and writes it for q: "😀a😀qq" would come back as "a😀😀".
+    ConversionTable bracketsAndWrites;
+    bracketsAndWrites.addLatToCyrRule("q", "\x98", 0);
+    bracketsAndWrites.boundingChar = kHeldPlace;
+    bracketsAndWrites.sortRules();
     struct Case {
         const char* what;
         ConversionTable* table;
+        Direction direction;
         std::u16string text;
         bool terminated;
+        UnicodeOutcome why;
     } cases[] = {
-        {"no NUL inside the block", table.get(), u"\x0449\x0449\x0449\x0449", false},
-        {"the table writes the held-place byte", &writesHeldPlace, u"\x0449 \x2713", true},
+        {"no NUL inside the block", table.get(), CyrToLat, u"\x0449\x0449\x0449\x0449", false,
+         UnicodeOutcome::InvalidText},
+        {"the table writes the held-place byte", &writesHeldPlace, CyrToLat, u"\x0449 \x2713", true,
+         UnicodeOutcome::HeldPlaceMoved},
+        {"the table brackets with the held place and writes it", &bracketsAndWrites, LatToCyr,
+         kEmoji + u"a" + kEmoji + u"qq", true, UnicodeOutcome::HeldPlaceMoved},
     };
     for (const Case& c : cases) {
         MemoryBlock source = blockOf(c.text, c.terminated);
         MemoryBlock result = reinterpret_cast<MemoryBlock>(1);
-        EXPECT_FALSE(convertUnicodeText(*c.table, source, &result, CyrToLat)) << c.what;
+        UnicodeOutcome why = UnicodeOutcome::Converted;
+        EXPECT_FALSE(convertUnicodeText(*c.table, source, &result, c.direction, &why)) << c.what;
         EXPECT_EQ(result, reinterpret_cast<MemoryBlock>(1)) << c.what << ": result untouched";
+        EXPECT_EQ(why, c.why) << c.what;
         freeBlock(source);
     }
 }

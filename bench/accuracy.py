@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""bench/accuracy.py: how many words come back exactly through a round trip, with each dictionary.
+"""bench/accuracy.py: how many words come back exactly through a round trip, for every language, with each
+dictionary.
 
-The text is kept apart from the lexicon's counts: the strings of one language pack (firefox-esr-l10n-bg
-by default) that the other pack lacks, with that package held out of a lexicon built for the purpose.
-  prose: Cyrillic -> Latin with "Bulgarian" -> Cyrillic with "Bulgarian" and the dictionary
-  chat:  Cyrillic romanised the ways people type in chats -> Cyrillic with "Bulgarian chat"
-Dictionaries: none; the Debian word list; the lexicon's words as a plain list (unranked); the lexicon
-itself (ranked). The goal for the ranked lexicon on prose is at least 99.6%.
+The text of each language is kept apart from its lexicon's counts: the strings of its Firefox language
+pack that its other counted packages lack, with that pack held out of a lexicon built for the purpose.
+  Bulgarian:      Cyrillic -> Latin with "Bulgarian" -> Cyrillic with "Bulgarian"
+  Bulgarian chat: Cyrillic romanised the ways people type in chats -> Cyrillic with "Bulgarian chat"
+  Ukrainian:      the same with "Ukrainian";  Russian: with "Russian", ё and е counted equal
+Dictionaries: none; the Bulgarian lexicon (what every table used before each had its own); the
+language's lexicon as a plain word list (unranked); the lexicon itself (ranked).
 
-usage: accuracy.py [--build build/host] [--sources build/lexicon-sources] [--hold-out PACKAGE]
+usage: accuracy.py [--build build/host] [--sources build/lexicon-sources] [--languages bg,uk,ru]
 """
 import argparse
 import collections
@@ -19,14 +21,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import zipfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "lexicon"))
-import make_lexicon  # noqa: E402  the same reading of the language packs
+import languages  # noqa: E402  the same reading of the packages
 
-WORD_LIST = "/usr/share/dict/bulgarian"
-LETTERS = re.compile("[\u0410-\u044f]+")
+BULGARIAN_LIST = "/usr/share/dict/bulgarian"
 
 # How people write each letter in chats, with how often, as the table's comments and chat habits have it.
 CHAT = {
@@ -38,6 +38,10 @@ CHAT = {
     "ч": [("ch", 1)], "ш": [("sh", 1)], "щ": [("sht", 7), ("sh", 3)], "ъ": [("a", 5), ("y", 3), ("u", 2)],
     "ь": [("y", 1)], "ю": [("yu", 50), ("iu", 35), ("ju", 15)], "я": [("ya", 45), ("ia", 25), ("q", 30)],
 }
+
+# (what is measured, language, table, how the Latin is made)
+MEASURES = [("Bulgarian", "bg", "Bulgarian", "table"), ("Bulgarian chat", "bg", "Bulgarian chat", "chat"),
+            ("Ukrainian", "uk", "Ukrainian", "table"), ("Russian", "ru", "Russian", "table")]
 
 
 def chat_word(word, rng):
@@ -54,25 +58,23 @@ def chat_word(word, rng):
     return "".join(out)
 
 
-def held_out_words(sources, hold_out):
-    """The Cyrillic words of the held-out pack's lines that the other pack lacks, in text order."""
-    other = [p for p in make_lexicon.LANGUAGE_PACKS if p != hold_out]
+def held_out_words(sources, language, hold_out):
+    """The words of the held-out pack's lines that the language's other counted packages lack."""
     seen = set()
-    for package in other:
-        seen |= make_lexicon.language_pack_lines(sources, package)
+    for package in language.packs:
+        if package != hold_out:
+            seen |= languages.language_pack_lines(sources, package)
+    for package in language.catalogues:
+        seen |= languages.message_catalogue_lines(sources, package)
+    pattern = re.compile(language.word_pattern)
     words = []
-    for xpi in make_lexicon.one_file(sources, hold_out, "**/*.xpi"):
-        with zipfile.ZipFile(xpi) as pack:
-            for name in sorted(pack.namelist()):
-                if name.endswith((".ftl", ".properties", ".dtd")):
-                    for line in pack.read(name).decode("utf-8").splitlines():
-                        if line.strip() not in seen:
-                            words.extend(LETTERS.findall(line))
+    for line in sorted(languages.language_pack_lines(sources, hold_out) - seen):
+        words.extend(pattern.findall(languages.plain(line)))
     return words
 
 
 def lexicon_words(path):
-    """The words of a MORVANE.LEX, for a plain word list of them."""
+    """The words of a lexicon, for a plain word list of them."""
     data = open(path, "rb").read()
     count, buckets, text_size = struct.unpack("<3I", data[8:20])
     blocks = min(16384, max(1, buckets // 32))
@@ -94,44 +96,61 @@ def convert(program, direction, table, words, dictionary=None):
     return done.stdout.decode().split("\n")
 
 
+def same(language, a, b):
+    return a == b if language != "ru" else a.replace("ё", "е").replace("Ё", "Е") == b.replace("ё", "е").replace("Ё", "Е")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(TOP, "build", "host"))
     parser.add_argument("--sources", default=os.path.join(TOP, "build", "lexicon-sources"))
-    parser.add_argument("--hold-out", default="firefox-esr-l10n-bg", choices=make_lexicon.LANGUAGE_PACKS)
+    parser.add_argument("--languages", default="bg,uk,ru")
     arguments = parser.parse_args()
     program = os.path.join(arguments.build, "cli", "morvane-convert")
+    wanted = arguments.languages.split(",")
 
     with tempfile.TemporaryDirectory(prefix="morvane-accuracy-") as scratch:
-        lexicon = os.path.join(scratch, "MORVANE.LEX")
-        subprocess.run([sys.executable, os.path.join(TOP, "lexicon", "make_lexicon.py"), lexicon,
-                        "--word-list", WORD_LIST, "--sources", arguments.sources,
-                        "--hold-out", arguments.hold_out], check=True)
-        unranked = os.path.join(scratch, "lexicon-words.txt")
-        with open(unranked, "w", encoding="utf-8") as out:
-            out.write("\n".join(lexicon_words(lexicon)) + "\n")
-        words = held_out_words(arguments.sources, arguments.hold_out)
-        rng = random.Random(1026)
-        chat = [chat_word(word, rng) for word in words]
-        latin = convert(program, "latin", "Bulgarian", words)
-        dictionaries = [("no dictionary", None), ("Debian word list", WORD_LIST),
-                        ("MORVANE.LEX unranked", unranked), ("MORVANE.LEX ranked", lexicon)]
-        print(f"accuracy: {len(words)} words ({len(set(words))} different) of {arguments.hold_out} that the "
-              f"other language pack lacks; {arguments.hold_out} held out of the lexicon's counts\n")
-        print("| dictionary | prose (\"Bulgarian\") | chat (\"Bulgarian chat\") |")
-        print("|---|---|---|")
+        lexicons, unranked, texts = {}, {}, {}
+        for code in ["bg"] + [c for c in wanted if c != "bg"]:
+            language = languages.LANGUAGES[code]
+            hold_out = language.packs[0]
+            lexicons[code] = os.path.join(scratch, code + ".lex")
+            command = [sys.executable, os.path.join(TOP, "lexicon", "make_lexicon.py"), lexicons[code],
+                       "--language", code, "--sources", arguments.sources, "--hold-out", hold_out]
+            subprocess.run(command + (["--word-list", BULGARIAN_LIST] if code == "bg" else []), check=True)
+            unranked[code] = os.path.join(scratch, code + "-words.txt")
+            with open(unranked[code], "w", encoding="utf-8") as out:
+                out.write("\n".join(lexicon_words(lexicons[code])) + "\n")
+            texts[code] = held_out_words(arguments.sources, language, hold_out)
+            print(f"accuracy: {code}: {len(texts[code])} words ({len(set(texts[code]))} different) of "
+                  f"{hold_out} that the other counted packages lack; {hold_out} held out of the counts")
+        print()
+        dictionaries = [("no dictionary", lambda code: None),
+                        ("MORVANE.LEX (Bulgarian) ranked", lambda code: lexicons["bg"]),
+                        ("own lexicon unranked", lambda code: unranked[code]),
+                        ("own lexicon ranked", lambda code: lexicons[code])]
+        measures = [m for m in MEASURES if m[1] in wanted]
+        print("| dictionary | " + " | ".join(name for name, _, _, _ in measures) + " |")
+        print("|---|" + "---|" * len(measures))
         misses = {}
-        for name, dictionary in dictionaries:
+        rng = random.Random(1026)
+        latin = {}
+        for name, code, table, how in measures:
+            words = texts[code]
+            latin[name] = ([chat_word(word, rng) for word in words] if how == "chat"
+                           else convert(program, "latin", table, words))
+        for what, dictionary in dictionaries:
             figures = []
-            for table, source in (("Bulgarian", latin), ("Bulgarian chat", chat)):
-                back = convert(program, "cyrillic", table, source, dictionary)
-                wrong = [(w, b) for w, b in zip(words, back) if w != b]
+            for name, code, table, _ in measures:
+                words = texts[code]
+                back = convert(program, "cyrillic", table, latin[name], dictionary(code))
+                wrong = [(w, b) for w, b in zip(words, back) if not same(code, w, b)]
                 figures.append(f"{100 * (1 - len(wrong) / len(words)):.2f}%")
-                misses[(name, table)] = collections.Counter(wrong)
-            print(f"| {name} | {figures[0]} | {figures[1]} |")
-        for table in ("Bulgarian", "Bulgarian chat"):
-            common = misses[("MORVANE.LEX ranked", table)].most_common(12)
-            print(f"\nmost frequent misses, ranked, {table}: " +
+                misses[(what, name)] = collections.Counter(wrong)
+            print(f"| {what} | " + " | ".join(figures) + " |")
+        for name, _, _, _ in measures:
+            common = misses[("own lexicon ranked", name)].most_common(15)
+            print(f"\nmost frequent misses, own lexicon ranked, {name}: " +
                   ", ".join(f"{w}→{b} ×{n}" for (w, b), n in common))
 
 

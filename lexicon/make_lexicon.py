@@ -1,31 +1,39 @@
 #!/usr/bin/env python3
-"""lexicon/make_lexicon.py: builds MORVANE.LEX (format: lexicon/lexicon_format.h) from a word list and
-word counts taken from Bulgarian text.
+"""lexicon/make_lexicon.py: builds a lexicon (format: lexicon/lexicon_format.h) for one language from word
+lists and from word counts taken from text of that language.
 
-The words are the word list's (Debian's wbulgarian, one UTF-8 word a line). The counts come from the
-Bulgarian text of four Debian packages, unpacked by scripts/lexicon-sources into SOURCES/PACKAGE:
-  firefox-esr-l10n-bg, thunderbird-l10n-bg  the strings of their language packs (.ftl, .properties and
-                                            .dtd files in the .xpi); a line found in both counts once
-  dict-freedict-eng-bul                     the Bulgarian side of the dictionary's entries
-  mythes-bg                                 the thesaurus' words and synonyms, without its part-of-speech marks
-A word is a run of the Cyrillic letters А-я (stress marks removed first). A counted word that the list
-lacks enters the lexicon only when it was counted at least twice, so one-off typos stay out.
+Each language's packages are unpacked by scripts/lexicon-sources into SOURCES/PACKAGE (see languages.py):
+the words come from its word lists (Hunspell and Aspell dictionaries expanded into every form with
+Debian's own tools, unmunch and aspell expand), the counts from the strings of its language packs and
+dictionaries. A word is a run of the language's letters, with an apostrophe inside a Ukrainian word
+(stress marks removed first).
 
-usage: make_lexicon.py OUTPUT --word-list FILE [--sources DIR] [--hold-out PACKAGE] [--text FILE]...
-  --hold-out PACKAGE  leaves that package out of the counts (bench/accuracy.py measures on it)
-  --text FILE         counts a UTF-8 text file as well
+What is admitted:
+- every word of a word list;
+- a word only counted when it was counted at least twice, has more than one letter, was not seen in
+  capitals alone (an abbreviation) and is no twin of a listed word: the same but for a letter the
+  tables write alike (а/ъ, е/э/ё, и/й/і/ї, a soft sign or an apostrophe dropped).
+Access-key and command-key values are no text, and the access-key marks (~ and &) inside a string are
+taken out before it is read.
+
+usage: make_lexicon.py OUTPUT [--language bg|uk|ru] [--sources DIR] [--word-list FILE]... [--hold-out PACKAGE]
+                       [--text FILE]...
+  --language   the language whose packages are read from --sources (bg by default)
+  --word-list  a word list besides them (one UTF-8 word a line)
+  --hold-out   leaves that package out of the counts (bench/accuracy.py measures on it)
+  --text       counts a UTF-8 text file as well
 """
 import argparse
 import collections
-import glob
-import gzip
 import math
 import os
 import re
 import struct
 import sys
-import zipfile
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import languages  # noqa: E402
 
 MAGIC = b"MORVLEX2"
 FLAG_FREQUENCIES = 1
@@ -34,10 +42,8 @@ OTHER_CYRILLIC = {0xA8: 0xB8, 0xAA: 0xBA, 0xB2: 0xB3, 0xAF: 0xBF, 0xA5: 0xB4, 0x
                   0xBD: 0xBE, 0x80: 0x90, 0x81: 0x83, 0x8A: 0x9A, 0x8C: 0x9C, 0x8D: 0x9D, 0x8E: 0x9E,
                   0x8F: 0x9F}
 FOLD = bytes(c + 32 if 65 <= c <= 90 or 192 <= c <= 223 else OTHER_CYRILLIC.get(c, c) for c in range(256))
-LETTERS = re.compile("[\u0410-\u044f]+")
-STRESS = re.compile("[\u0300-\u036f]")
-LANGUAGE_PACKS = ("firefox-esr-l10n-bg", "thunderbird-l10n-bg")
-PACKAGES = LANGUAGE_PACKS + ("dict-freedict-eng-bul", "mythes-bg")
+# The letters the tables write alike, each to one of them; the soft sign and the apostrophe dropped.
+TWIN = str.maketrans({"ъ": "а", "э": "е", "ё": "е", "й": "и", "і": "и", "ї": "и", "ь": None, "'": None})
 
 
 def folded(word):
@@ -49,101 +55,76 @@ def folded(word):
     return data if 0 < len(data) <= 255 else None
 
 
-def count_words(text, counts):
-    for word in LETTERS.findall(STRESS.sub("", text)):
-        data = folded(word)
-        if data:
-            counts[data] += 1
+class Counts:
+    def __init__(self, language):
+        self.words = re.compile(language.word_pattern)
+        self.counts = collections.Counter()
+        self.not_capitals = set()  # words seen once at least in other than capitals alone
+
+    def add(self, text):
+        for word in self.words.findall(languages.plain(text)):
+            data = folded(word)
+            if data:
+                self.counts[data] += 1
+                if not word.isupper():
+                    self.not_capitals.add(data)
 
 
-def one_file(sources, package, pattern):
-    found = sorted(glob.glob(os.path.join(sources, package, pattern), recursive=True))
-    if not found:
-        sys.exit(f"make_lexicon: {package} has no {pattern} under {sources} (run scripts/lexicon-sources)")
-    return found
-
-
-def language_pack_lines(sources, package):
-    lines = set()
-    for xpi in one_file(sources, package, "**/*.xpi"):
-        with zipfile.ZipFile(xpi) as pack:
-            for name in sorted(pack.namelist()):
-                if name.endswith((".ftl", ".properties", ".dtd")):
-                    lines.update(line.strip() for line in pack.read(name).decode("utf-8").splitlines())
-    return lines
-
-
-def freedict_text(sources):
-    return "\n".join(gzip.open(path).read().decode("utf-8")
-                     for path in one_file(sources, "dict-freedict-eng-bul", "**/*eng-bul.dict.dz"))
-
-
-def mythes_text(sources):
-    words = []
-    for path in one_file(sources, "mythes-bg", "**/th_bg_BG*.dat"):
-        with open(path, encoding="utf-8") as thesaurus:
-            next(thesaurus)  # the encoding's name
-            for line in thesaurus:
-                fields = line.rstrip("\n").split("|")
-                if fields and fields[0].startswith("("):
-                    fields = fields[1:]  # (същ.), (гл.) and the like
-                words.extend(fields)
-    return "\n".join(words)
-
-
-def counted(sources, hold_out, texts):
-    counts = collections.Counter()
-    if sources:
-        pack_lines = set()
-        for package in LANGUAGE_PACKS:
-            if package != hold_out:
-                pack_lines |= language_pack_lines(sources, package)
-        count_words("\n".join(sorted(pack_lines)), counts)
-        if hold_out != "dict-freedict-eng-bul":
-            count_words(freedict_text(sources), counts)
-        if hold_out != "mythes-bg":
-            count_words(mythes_text(sources), counts)
-    for path in texts:
-        with open(path, encoding="utf-8") as text:
-            count_words(text.read(), counts)
-    return counts
-
-
-def listed_words(path):
+def listed_words(paths, pattern):
+    """The folded words of the lists: a whole line each, in the language's letters."""
+    whole = re.compile(f"^(?:{pattern})$", re.MULTILINE)
     words = set()
-    with open(path, "rb") as stream:
-        for line in stream:
-            data = folded(line.rstrip(b"\r\n").decode("utf-8", "replace"))
-            if data and b"\n" not in data:
-                words.add(data)
-    return words
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as stream:
+            words.update(whole.findall(languages.plain(stream.read()).replace("\r", "")))
+    joined = "\n".join(words).encode("cp1251", "replace").translate(FOLD)
+    return {word for word in joined.split(b"\n") if 0 < len(word) <= 255 and b"?" not in word}
 
 
 def frequency_class(count):
     return min(255, 1 + int(16 * math.log2(count))) if count > 0 else 0
 
 
+def twin_keys(words):
+    return b"\n".join(words).decode("cp1251").translate(TWIN).split("\n")
+
+
+def admitted(listed, counts):
+    """Every word of the lexicon with its class; and how many came from the counts alone."""
+    classes = dict.fromkeys(listed, 0)
+    twins = set(twin_keys(listed))
+    extra = 0
+    for word, count in counts.counts.items():
+        if word in listed:
+            classes[word] = frequency_class(count)
+        elif count >= 2 and len(word) > 1 and word in counts.not_capitals and twin_keys([word])[0] not in twins:
+            classes[word] = frequency_class(count)
+            extra += 1
+    return classes, extra
+
+
 def write_lexicon(path, classes, with_frequencies):
     buckets = 1
     while buckets * 2 <= len(classes) // 2:
         buckets *= 2
-    placed = [[] for _ in range(buckets)]
-    for word in sorted(classes):
-        placed[zlib.crc32(word) & (buckets - 1)].append(word)
-    starts, records = [], bytearray()
-    for bucket in placed:
-        starts.append(len(records))
-        for word in bucket:
-            records += bytes((len(word), classes[word])) + word
-    starts.append(len(records))
+    hashes = {word: zlib.crc32(word) for word in classes}
+    order = sorted(classes)
+    order.sort(key=lambda word: hashes[word] & (buckets - 1))
+    records = b"".join(bytes((len(word), classes[word])) + word for word in order)
+    sizes = [0] * buckets
+    for word in order:
+        sizes[hashes[word] & (buckets - 1)] += 2 + len(word)
+    starts = [0]
+    for size in sizes:
+        starts.append(starts[-1] + size)
     blocks = min(16384, max(1, buckets // 32))
     bloom = bytearray(64 * blocks)
-    for word in classes:
-        f = (zlib.crc32(word) * 0x9E3779B1) & 0xFFFFFFFF
+    for h in hashes.values():
+        f = (h * 0x9E3779B1) & 0xFFFFFFFF
         block = 512 * ((f >> 18) & (blocks - 1))
         for bit in (block + (f & 511), block + ((f >> 9) & 511)):
             bloom[bit >> 3] |= 1 << (bit & 7)
-    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(bloom) + bytes(records)
+    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(bloom) + records
     header = MAGIC + struct.pack("<6I", len(classes), buckets, len(records), zlib.adler32(body),
                                  FLAG_FREQUENCIES if with_frequencies else 0, 0)
     with open(path + ".part", "wb") as stream:
@@ -152,28 +133,40 @@ def write_lexicon(path, classes, with_frequencies):
 
 
 def main():
-    parser = argparse.ArgumentParser(usage=__doc__.strip().splitlines()[-4])
+    parser = argparse.ArgumentParser(usage=__doc__.split("usage: ")[1].split("\n  --")[0])
     parser.add_argument("output")
-    parser.add_argument("--word-list", required=True)
+    parser.add_argument("--language", default="bg", choices=sorted(languages.LANGUAGES))
     parser.add_argument("--sources")
-    parser.add_argument("--hold-out", choices=PACKAGES)
+    parser.add_argument("--word-list", action="append", default=[])
+    parser.add_argument("--hold-out")
     parser.add_argument("--text", action="append", default=[])
     arguments = parser.parse_args()
+    language = languages.LANGUAGES[arguments.language]
+    if arguments.hold_out and arguments.hold_out not in language.count_packages():
+        parser.error(f"--hold-out: {arguments.hold_out} is none of the packages counted for {language.code}")
 
-    listed = listed_words(arguments.word_list)
-    counts = counted(arguments.sources, arguments.hold_out, arguments.text)
-    classes = {word: 0 for word in listed}
-    admitted = 0
-    for word, count in counts.items():
-        if word in listed:
-            classes[word] = frequency_class(count)
-        elif count >= 2:
-            classes[word] = frequency_class(count)
-            admitted += 1
-    write_lexicon(arguments.output, classes, bool(counts))
-    print(f"make_lexicon: {len(classes)} words in {arguments.output}: {len(listed)} from the word list, "
-          f"{admitted} counted at least twice but not listed; {sum(counts.values())} words of text counted, "
-          f"{sum(1 for w in listed if w in counts)} listed words among them"
+    with languages.Scratch() as scratch:
+        lists = list(arguments.word_list)
+        if arguments.sources:
+            lists += language.word_lists(arguments.sources, scratch)
+        listed = listed_words(lists, language.word_pattern)
+        secondary = listed_words(language.word_lists(arguments.sources, scratch, True), language.word_pattern) \
+            if arguments.sources else set()
+    counts = Counts(language)
+    if arguments.sources:
+        for package, text in language.count_texts(arguments.sources):
+            if package != arguments.hold_out:
+                counts.add(text)
+    for path in arguments.text:
+        with open(path, encoding="utf-8") as text:
+            counts.add(text.read())
+    # A word of a secondary list is as listed once text has it.
+    listed |= {word for word in secondary if word in counts.counts}
+    classes, extra = admitted(listed, counts)
+    write_lexicon(arguments.output, classes, bool(counts.counts))
+    print(f"make_lexicon: {len(classes)} words in {arguments.output}: {len(listed)} from the word lists, "
+          f"{extra} counted at least twice but not listed; {sum(counts.counts.values())} words of text "
+          f"counted, {sum(1 for w in listed if w in counts.counts)} listed words among them"
           + (f"; {arguments.hold_out} held out" if arguments.hold_out else ""))
 
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,5 +158,33 @@ TEST(Lexicon, TheBuildsLexiconRanksCommonWordsAboveRareOnes) {
     for (const Case& c : cases) {
         EXPECT_GE(frequency(lexicon, c.rare), 0) << c.rare << " is a word of the list";
         EXPECT_GT(frequency(lexicon, c.common), frequency(lexicon, c.rare)) << c.common;
+    }
+}
+
+// The Ukrainian and Russian lexicons hold the forms the tables cannot tell apart without them, and rank
+// the common spelling above the rare one where both are words.
+TEST(Lexicon, TheBuildsUkrainianAndRussianLexiconsHoldTheirWords) {
+    struct Case {
+        const char* path;
+        std::vector<const char*> words;
+        std::vector<const char*> notWords;
+    };
+    const Case cases[] = {
+        {MORVANE_LEXICON_UK_PATH,
+         {"цього", "можуть", "файлів", "пам'яті", "Київ", "їжак", "знайти", "вибрати", "з'явиться", "ґанок"},
+         {"цого", "можут", "фаїлів", "памяті", "ь"}},
+        {MORVANE_LEXICON_RU_PATH,
+         {"быть", "только", "это", "объявление", "подъезд", "ёлка", "выйти", "Андрей", "письмо"},
+         {"толко", "ето", "обявление", "ы"}},
+    };
+    for (const Case& c : cases) {
+        Lexicon lexicon;
+        ASSERT_EQ(lexicon.load(c.path), Lexicon::Status::Loaded) << c.path;
+        EXPECT_GT(lexicon.wordCount(), 1000000u) << c.path;
+        EXPECT_TRUE(lexicon.ranksSpellings()) << c.path;
+        for (const char* word : c.words)
+            EXPECT_GE(frequency(lexicon, word), 0) << word;
+        for (const char* word : c.notWords)
+            EXPECT_EQ(frequency(lexicon, word), -1) << word;
     }
 }

@@ -536,11 +536,7 @@ int run(int argc, char** argv) {
         if (index < 0)
             return runtimeError("no table named \"" + options.table + "\" in " + path);
     } else if (loaded) {
-        char active[100];
-        readProfileString("Options", "ActiveTable", "", active, sizeof active, path.c_str());
-        index = tableRegistry.findByName(active);
-        if (index < 0)
-            index = 0;
+        index = FindActiveTable(tableRegistry, path.c_str());
     }
     if (options.mode == Options::Check)
         return checkTableFile(path, shownPath, options.tableGiven ? tableRegistry.names[index] : nullptr);

@@ -36,13 +36,13 @@ bool SectionIndex::build(FILE* stream) {
     headers_.clear();
     used_ = 0;
     foundCount_ = 0;
-    std::rewind(stream);
-    char line[kTableLineBuffer];
+    RewindTableFile(stream);
+    char line[kTableLinePiece];
     TableLineCount lines;
-    while (std::fgets(line, sizeof line, stream)) {
+    while (ReadTableLine(stream, line)) {
         lines.count(line);
         const size_t length = std::strlen(line);
-        if (!growArray(lines_, size_, used_ + length + 1, kTableLineBuffer))
+        if (!growArray(lines_, size_, used_ + length + 1, kTableLinePiece))
             return false;
         std::memcpy(lines_ + used_, line, length + 1);
         used_ += length + 1;

@@ -1,8 +1,7 @@
 // tables/section_index.h: the table file's lines, read once, and where each section begins.
 //
-// The lines are the pieces the text stream gives, of at most 127 bytes, each kept up to its first NUL
-// as every reader of a line sees it. Positions are the stream's own only in this copy: the C runtime's
-// positions of a text stream do not survive a file with bare line feeds on Windows.
+// The lines are the pieces ReadTableLine gives, of at most 127 bytes and a line feed, each kept up to its
+// first NUL as every reader of a line sees it.
 #pragma once
 
 #include "engine/char_classes.h"

@@ -1,9 +1,23 @@
 // tables/table_file.cpp: discovers the tables of the file and loads them.
 #include "tables/table_file.h"
 
+#include "platform/profile.h"
+
 #include <cstdio>
 
 bool GetTableFileTime(const char* path, FileTime* time) { return readLastWriteTime(path, time); }
+
+int32_t FindActiveTable(const TableRegistry& registry, const char* path) {
+    char name[kTableNameBuffer] = "";
+    // The snapshot is our own reading of the file, as the table names are; the kernel's reader may
+    // take the bytes another way (a byte-order mark in front of code-page text, say).
+    if (ProfileSnapshot* options = openProfileSnapshot(path)) {
+        readSnapshotString(options, "Options", "ActiveTable", "", name, sizeof name);
+        closeProfileSnapshot(options);
+    }
+    const int32_t index = name[0] ? registry.findByName(name) : -1;
+    return index >= 0 ? index : 0;
+}
 
 namespace {
 
@@ -19,7 +33,7 @@ bool nextTableName(FILE* stream, char (&name)[kTableNameBuffer]) {
 
 // Whether the file names a table; reads up to the first one and changes nothing.
 bool probeTableFile(const char* path) {
-    FILE* stream = std::fopen(path, "r");
+    FILE* stream = OpenTableFile(path);
     if (!stream)
         return false;
     char name[kTableNameBuffer];
@@ -31,7 +45,7 @@ bool probeTableFile(const char* path) {
 bool reloadTableFile(TableRegistry& registry, const char* path, FileTime* fileTime) {
     if (!GetTableFileTime(path, fileTime))
         return false;
-    FILE* stream = std::fopen(path, "r");
+    FILE* stream = OpenTableFile(path);
     if (!stream)
         return false;
     registry.clear();

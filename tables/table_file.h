@@ -14,5 +14,9 @@
 // holds it).
 bool ScanTableFile(TableRegistry& registry, const char* path, bool probeOnly, FileTime* fileTime);
 
+// The table that [Options] ActiveTable names, read as the tables are (on both builds alike); the first
+// table when the key is missing or empty or names none of them.
+int32_t FindActiveTable(const TableRegistry& registry, const char* path);
+
 // The table file's last-write time; false when it is missing or cannot be opened, `time` then unchanged.
 bool GetTableFileTime(const char* path, FileTime* time);

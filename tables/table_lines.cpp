@@ -27,6 +27,61 @@ const char* copyUntil(const char* from, const char* stops, char* to, int size) {
 
 } // namespace
 
+FILE* OpenTableFile(const char* path) {
+    FILE* stream = std::fopen(path, "rb");
+    if (stream)
+        RewindTableFile(stream);
+    return stream;
+}
+
+void RewindTableFile(FILE* stream) {
+    std::rewind(stream);
+    unsigned char mark[3] = {};
+    if (std::fread(mark, 1, 3, stream) != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF)
+        std::rewind(stream);
+}
+
+namespace {
+
+// A line end starting with `c`: a CR takes the LF after it along.
+bool consumedLineEnd(FILE* stream, int c) {
+    if (c == '\r') {
+        const int after = std::getc(stream);
+        if (after != '\n' && after != EOF)
+            std::ungetc(after, stream);
+        return true;
+    }
+    return c == '\n';
+}
+
+} // namespace
+
+char* ReadTableLine(FILE* stream, char (&piece)[kTableLinePiece]) {
+    constexpr int kMost = kTableLineBuffer - 1;
+    int kept = 0;
+    bool ended = false;
+    while (kept < kMost) {
+        const int c = std::getc(stream);
+        if (c == EOF)
+            break;
+        if ((ended = consumedLineEnd(stream, c)))
+            break;
+        piece[kept++] = static_cast<char>(c);
+    }
+    if (kept == kMost && !ended) {
+        // A line of exactly the most bytes ends with this piece.
+        const int c = std::getc(stream);
+        if (c != EOF && !(ended = consumedLineEnd(stream, c)))
+            std::ungetc(c, stream);
+    }
+    if (ended)
+        piece[kept++] = '\n';
+    if (kept == 0)
+        return nullptr;
+    piece[kept] = 0;
+    return piece;
+}
+
 bool IsSectionLine(const char* line) { return *skipBlanks(line) == '['; }
 
 bool IsCommentLine(const char* line) { return *skipBlanks(line) == ';'; }
@@ -45,8 +100,8 @@ int ParseSectionHeader(const char* line, char* name, int nameSize, char* part, i
 }
 
 int ReadSectionHeader(FILE* stream, char* name, int nameSize, char* part, int partSize) {
-    char line[kTableLineBuffer];
-    while (std::fgets(line, sizeof line, stream))
+    char line[kTableLinePiece];
+    while (ReadTableLine(stream, line))
         if (const int kind = ParseSectionHeader(line, name, nameSize, part, partSize))
             return kind;
     return 0;
@@ -76,10 +131,10 @@ int SplitRuleLine(const char* line, char (&first)[kTableLineBuffer], char (&seco
 }
 
 bool FindSectionLine(FILE* stream, const char* header, TableLineCount* count) {
-    std::rewind(stream);
-    char piece[kTableLineBuffer];
+    RewindTableFile(stream);
+    char piece[kTableLinePiece];
     TableLineCount lines;
-    while (std::fgets(piece, sizeof piece, stream)) {
+    while (ReadTableLine(stream, piece)) {
         lines.count(piece);
         if (startsWithIgnoreCase(skipBlanks(piece), header)) {
             if (count)

@@ -10,6 +10,22 @@
 // of a longer line reads as a line of its own.
 constexpr int kTableLineBuffer = 128;
 
+// A piece of a line as ReadTableLine gives it: up to 127 of its bytes, "\n" after them when the line
+// ends there, and a NUL.
+constexpr int kTableLinePiece = kTableLineBuffer + 1;
+
+// The file is read as bytes on every build, so that no byte (Ctrl-Z among them) ends it early: a line
+// ends with LF, CR LF or a lone CR, and a UTF-8 byte-order mark before the first line is no part of it.
+// Opens the file there; null when it cannot be opened.
+FILE* OpenTableFile(const char* path);
+
+// Back to the first line.
+void RewindTableFile(FILE* stream);
+
+// The next piece of a line, as fgets would give it from a file of LF line ends, into `piece` of
+// kTableLinePiece bytes; null at the end of the file.
+char* ReadTableLine(FILE* stream, char (&piece)[kTableLinePiece]);
+
 // Table names and parts are read into buffers of this many bytes: at most 99 bytes are kept.
 constexpr int kTableNameBuffer = 100;
 

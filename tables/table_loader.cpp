@@ -54,14 +54,13 @@ public:
     // begins with "[" or the end of the file; false as soon as `apply` is.
     template <typename Apply>
     bool read(const Apply& apply) {
-        char piece[kTableLineBuffer];
+        char piece[kTableLinePiece];
         char a[kTableLineBuffer];
         char b[kTableLineBuffer];
         // Counted on from the header's piece: the rest of a long header line is no line of its own.
         TableLineCount lines = headerCount_;
         for (;;) {
-            const char* line =
-                sections_ ? sections_->lineAt(place_) : std::fgets(piece, sizeof piece, stream_);
+            const char* line = sections_ ? sections_->lineAt(place_) : ReadTableLine(stream_, piece);
             if (!line)
                 return true;
             lines.count(line);

@@ -4,6 +4,7 @@
 #include "engine/char_classes.h"
 #include "platform/heap.h"
 #include "platform/heap_array.h"
+#include "tables/table_lines.h"
 #include "tables/table_loader.h"
 
 #include <cstdio>
@@ -56,7 +57,7 @@ bool TableRegistry::addName(const char* name) {
 }
 
 void TableRegistry::loadTables(const char* path) {
-    FILE* stream = std::fopen(path, "r");
+    FILE* stream = OpenTableFile(path);
     void* memory = stream ? heapAlloc(sizeof(ConversionTable) * static_cast<size_t>(count)) : nullptr;
     if (!memory) {
         // No names without tables; a shortage is told as the rule lists tell theirs.

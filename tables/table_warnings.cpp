@@ -65,8 +65,8 @@ public:
         : tables(static_cast<size_t>(registry.count)), registry_(registry), findings_(findings) {}
 
     void read(FILE* stream) {
-        char piece[kTableLineBuffer];
-        while (std::fgets(piece, sizeof piece, stream)) {
+        char piece[kTableLinePiece];
+        while (ReadTableLine(stream, piece)) {
             lines_.count(piece);
             if (lines_.continued && inRules_ && warnedLongLine_ != lines_.line) {
                 warnedLongLine_ = lines_.line;
@@ -108,6 +108,13 @@ private:
                         part));
             return;
         }
+        const char* at = skipBlanks(piece) + 1;
+        const size_t nameLength = std::strcspn(at, ":]\n");
+        if (nameLength == 0)
+            warn("a table without a name: ActiveTable cannot choose it");
+        else if (nameLength >= sizeof name)
+            warn("the table name is longer than " + numberText(kTableNameBuffer - 1) +
+                 " bytes: it is cut, and the cut name finds none of its sections");
         // The loader finds a section by its header with letters folded, and reads only the first.
         const std::string header = std::string(name) + ":" + part;
         if (headers_.find(header.data(), header.size()) >= 0) {
@@ -435,7 +442,7 @@ void checkTables(const char* path, TableRegistry& registry, const char* onlyTabl
 
 bool FindTableFileWarnings(const char* path, TableRegistry& registry, const char* onlyTable,
                            TableWarningReport& report) {
-    FILE* stream = std::fopen(path, "r");
+    FILE* stream = OpenTableFile(path);
     if (!stream)
         return false;
     try {

@@ -49,11 +49,7 @@ void LoadSettings() {
     AppState.large = ReadFlag("Large", "true");
     AppState.startAsIcon = ReadFlag("IsIcon", "false");
     AppState.useDictionary = ReadFlag("UseDictionary", "true");
-    char name[kValueBuffer];
-    readProfileString(kSection, "ActiveTable", "", name, sizeof name, path);
-    const int32_t index = tableRegistry.findByName(name);
-    if (index >= 0)
-        tableRegistry.activeIndex = index;
+    tableRegistry.activeIndex = FindActiveTable(tableRegistry, path);
     AppState.hotKeys = readHotKeySettings(kSection, path);
 }
 

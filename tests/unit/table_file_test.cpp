@@ -450,3 +450,86 @@ TEST(TableFile, RulesKnowTheirLinesAfterALongHeaderLine) {
         EXPECT_EQ(table.cyrToLatRules[1].line, first + 1) << before;
     }
 }
+
+TEST(TableFile, LineEndsMarksAndControlBytesReadTheSameTables) {
+    // The same tables in files that differ only in line ends, a byte-order mark, or a Ctrl-Z in a
+    // comment: each names and loads what the plain one does.
+    const std::string plain = cp1251("[A:Common]\nа a\n; note\n[A:Cyr2Lat]\nщ sht\n[B:Common]\nб b\n"
+                                     "[B:Lat2Cyr]\nx кс\n[C:Common]\nв v\n");
+    auto withEnds = [&](const char* end) {
+        std::string text;
+        for (char c : plain)
+            text += c == '\n' ? std::string(end) : std::string(1, c);
+        return text;
+    };
+    std::string mixed = withEnds("\r\n");
+    mixed.replace(mixed.find("\r\n"), 2, "\r");
+    mixed.replace(mixed.rfind("\r\n"), 2, "\n");
+    std::string ctrlZ = plain;
+    ctrlZ.replace(ctrlZ.find("note"), 4, "no\x1Ate\x01\x7F");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF", withEnds("\r\n")},
+        {"CR", withEnds("\r")},
+        {"mixed", mixed},
+        {"byte-order mark", "\xEF\xBB\xBF" + plain},
+        {"Ctrl-Z in a comment", ctrlZ},
+    };
+    TableFile reference("");
+    reference.write(plain);
+    TableRegistry expected;
+    ASSERT_TRUE(reload(expected, reference).found);
+    ASSERT_EQ(namesOf(expected), (Names{"A", "B", "C"}));
+    for (const auto& c : cases) {
+        TableFile file("");
+        file.write(c.bytes);
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found) << c.what;
+        ASSERT_EQ(namesOf(registry), namesOf(expected)) << c.what;
+        for (int32_t i = 0; i < registry.count; ++i)
+            for (Direction direction : {CyrToLat, LatToCyr})
+                EXPECT_EQ(rulesOf(registry.tables[i], direction), rulesOf(expected.tables[i], direction))
+                    << c.what << ": " << namesOf(registry)[static_cast<size_t>(i)];
+    }
+}
+
+TEST(TableFile, ALineOf127BytesIsOneLineWhateverItsEnd) {
+    // The rule's second text ends at the line's 127th byte; the line end after it starts no new line.
+    const std::string rule = "а " + std::string(124, 'b');
+    ASSERT_EQ(cp1251(rule).size(), 126u);
+    for (const char* end : {"x\n", "x\r\n", "x\r"}) {
+        TableFile file("[T:Common]\n" + rule + end + "б c\n");
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        const Rules rules = rulesOf(registry.tables[0], CyrToLat);
+        ASSERT_EQ(rules.size(), 2u) << end;
+        EXPECT_EQ(rules[1], "б c 0") << end;
+        EXPECT_EQ(registry.tables[0].cyrToLatRules[1].line, 3) << end;
+    }
+}
+
+TEST(TableFile, ActiveTableIsReadAsTheTablesAre) {
+    const struct {
+        std::string bytes;
+        int32_t active;
+    } cases[] = {
+        {"[A:Common]\na a\n[:Common]\nb b\n", 0}, // no ActiveTable: not the empty-named table
+        {"[Options]\nActiveTable=\n[A:Common]\na a\n[:Common]\nb b\n", 0},
+        {"[Options]\nActiveTable=c\n[A:Common]\na a\n[C:Common]\nb b\n", 1},
+        {"[Options]\nActiveTable=Nowhere\n[A:Common]\na a\n[C:Common]\nb b\n", 0},
+        {"\xEF\xBB\xBF[Options]\r\nActiveTable=" + cp1251("Б") + "\r\n[A:Common]\r\na a\r\n[" + cp1251("Б") +
+             ":Common]\r\nb b\r\n",
+         1},
+        {"[Options]\rActiveTable=C\r[A:Common]\ra a\r[C:Common]\rb b\r", 1},
+    };
+    for (const auto& c : cases) {
+        TableFile file("");
+        file.write(c.bytes);
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found) << c.bytes;
+        ASSERT_EQ(registry.count, 2) << c.bytes;
+        EXPECT_EQ(FindActiveTable(registry, file.path()), c.active) << c.bytes;
+    }
+}

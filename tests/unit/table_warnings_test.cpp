@@ -23,8 +23,10 @@ std::vector<std::string> check(const std::string& utf8Text, const char* onlyTabl
     const std::string path = std::string("./table-warnings-") +
                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
     FILE* file = std::fopen(path.c_str(), "wb");
-    std::string bytes;
-    size_t from = 0;
+    // A leading byte-order mark is written as it is.
+    const bool marked = utf8Text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::string bytes = marked ? "\xEF\xBB\xBF" : "";
+    size_t from = marked ? 3 : 0;
     for (size_t at; (at = utf8Text.find('\x98', from)) != std::string::npos; from = at + 1)
         bytes += cp1251(utf8Text.substr(from, at - from)) + '\x98';
     bytes += cp1251(utf8Text.substr(from));
@@ -92,6 +94,22 @@ TEST(TableWarnings, FindsWhatWillNotDoWhatItsAuthorMeant) {
     }
     const std::vector<std::string> cut = check("[T:Common]\n" + longLine);
     EXPECT_TRUE(has(cut, 2, "longer than 127 characters")) << joined(cut);
+    const std::string longName(110, 'n');
+    const std::vector<std::string> named =
+        check("[T:Common]\nа a\n[:Common]\nб b\n[" + longName + ":Common]\nв v\n");
+    EXPECT_TRUE(has(named, 3, "without a name")) << joined(named);
+    EXPECT_TRUE(has(named, 5, "longer than 99 bytes")) << joined(named);
+}
+
+TEST(TableWarnings, LinesAreCountedWithoutTheirLineEnds) {
+    // 127 characters fit, whatever ends the line, and a byte-order mark is no character of the first.
+    const std::string rule = "а " + std::string(125, 'b');
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string file = std::string("[T:Common]") + end + rule + end + "б b" + end;
+        EXPECT_EQ(joined(check(file)), "") << end;
+        EXPECT_EQ(joined(check("\xEF\xBB\xBF" + file)), "") << end;
+    }
+    EXPECT_TRUE(has(check("[T:Common]\n" + rule + "b\n"), 2, "longer than 127"));
 }
 
 TEST(TableWarnings, SaysNothingOfASoundFile) {

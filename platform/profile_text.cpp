@@ -40,6 +40,9 @@ bool sameName(const std::string& text, Span span, const std::string& name) {
 }
 
 Line parseLine(const std::string& text, size_t start) {
+    // A UTF-8 byte-order mark is no part of the first line, on either build.
+    if (start == 0 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
     Line line{};
     size_t end = start;
     while (end < text.size() && !isLineEnd(text[end]))
@@ -101,6 +104,49 @@ Place findKey(const std::string& text, size_t start, const std::string& section,
         }
     }
     return place;
+}
+
+// The line end that inserted lines get: the file's first one, CR LF in a file without any.
+static std::string lineEndOf(const std::string& text) {
+    const size_t at = text.find_first_of("\r\n");
+    if (at == std::string::npos)
+        return "\r\n";
+    if (text[at] == '\r')
+        return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+    return "\n";
+}
+
+bool editedText(const std::string& text, const std::string& section, const std::string& key,
+                const char* value, std::string* edited) {
+    const Place place = findKey(text, 0, section, key);
+    const std::string eol = lineEndOf(text);
+    *edited = text;
+    if (!value) {
+        if (!place.hasKey)
+            return false;
+        const Line& line = place.key;
+        edited->erase(line.content.begin, line.next - line.content.begin);
+        return true;
+    }
+    if (place.hasKey) {
+        // Keep the line's own spelling of the name and its blanks up to the old value.
+        const Line& line = place.key;
+        edited->replace(line.value.begin, line.content.end - line.value.begin, value);
+        return true;
+    }
+    const std::string entry = key + "=" + value;
+    if (place.hasHeader) {
+        const Line& after = place.lastLine;
+        if (after.next == after.content.end)
+            edited->insert(after.next, eol + entry); // the file's last line, without a line end
+        else
+            edited->insert(after.next, entry + eol);
+        return true;
+    }
+    if (!text.empty() && !isLineEnd(text.back()))
+        *edited += eol;
+    *edited += "[" + section + "]" + eol + entry + eol;
+    return true;
 }
 
 std::string trimmedName(const char* name) {

@@ -51,6 +51,11 @@ Place findKey(const std::string& text, size_t start, const std::string& section,
 bool valueIn(const std::string& text, size_t start, const std::string& section, const std::string& key,
              std::string* value);
 
+// The file's text after the write of one key (a null value removes it), every other byte as it was;
+// false when nothing needs to change.
+bool editedText(const std::string& text, const std::string& section, const std::string& key,
+                const char* value, std::string* edited);
+
 std::string trimmedName(const char* name);
 
 // At most size - 1 bytes, NUL-terminated when size > 0; the number of bytes copied.

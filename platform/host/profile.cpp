@@ -103,50 +103,6 @@ int32_t leadingNumber(const std::string& text) {
 
 bool hasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n"); }
 
-// The line end that inserted lines get: the file's first one, CR LF in a file without any.
-std::string lineEndOf(const std::string& text) {
-    const size_t at = text.find_first_of("\r\n");
-    if (at == std::string::npos)
-        return "\r\n";
-    if (text[at] == '\r')
-        return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
-    return "\n";
-}
-
-// The file's text after the write, or false when nothing needs to change.
-bool editedText(const std::string& text, const std::string& section, const std::string& key,
-                const char* value, std::string* edited) {
-    const Place place = findKey(text, 0, section, key);
-    const std::string eol = lineEndOf(text);
-    *edited = text;
-    if (!value) {
-        if (!place.hasKey)
-            return false;
-        const Line& line = place.key;
-        edited->erase(line.content.begin, line.next - line.content.begin);
-        return true;
-    }
-    if (place.hasKey) {
-        // Keep the line's own spelling of the name and its blanks up to the old value.
-        const Line& line = place.key;
-        edited->replace(line.value.begin, line.content.end - line.value.begin, value);
-        return true;
-    }
-    const std::string entry = key + "=" + value;
-    if (place.hasHeader) {
-        const Line& after = place.lastLine;
-        if (after.next == after.content.end)
-            edited->insert(after.next, eol + entry); // the file's last line, without a line end
-        else
-            edited->insert(after.next, entry + eol);
-        return true;
-    }
-    if (!text.empty() && !isLineEnd(text.back()))
-        *edited += eol;
-    *edited += "[" + section + "]" + eol + entry + eol;
-    return true;
-}
-
 // Replaces the file by the text through a temporary file beside it, keeping the file's permissions.
 bool replaceFile(const std::string& path, const std::string& text) {
     std::string target = path;

@@ -1,7 +1,10 @@
-// platform/win32/profile.cpp: the kernel's own private-profile functions.
+// platform/win32/profile.cpp: the kernel's private-profile reads; writes of our own.
 //
-// Under Wine these rewrite the whole file on every write (blank lines and the layout around "=" are
-// not kept); Windows changes only the written line. The tests say where the two differ.
+// The kernel's writer may rewrite the whole file: Wine's does at every write (blank lines and the
+// layout around "=" are not kept), and a file with a UTF-8 byte-order mark in front of code-page text
+// comes back with every such byte replaced. The tables live in the same file, so a write here changes
+// bytes only where the key's value stands, or inserts one line, or adds the section at the end, as the
+// host's writer does, through a temporary file beside the old one.
 #include "platform/profile.h"
 
 #include "platform/profile_text.h"
@@ -9,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,26 +28,73 @@ bool usableName(const char* name) { return name && name[strspn(name, " \t")] != 
 // For a snapshot, whose reads are our own (the profile tests hold them to the kernel's): the kernel
 // would find the whole file again at every read, and look through every section before the one asked
 // for. A bare file name lives in the Windows directory, as the kernel takes it.
+namespace {
+
+// The file a path names; empty when a bare name's Windows directory cannot be had.
+std::string fullPath(const char* path) {
+    if (std::strpbrk(path, "\\/:"))
+        return path;
+    char windows[MAX_PATH];
+    const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+    if (length == 0 || length >= sizeof windows)
+        return std::string();
+    return std::string(windows) + "\\" + path;
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+ReadResult readWhole(const std::string& full, std::string* text) {
+    const DWORD attributes = GetFileAttributesA(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing
+                                                                              : ReadResult::Failed;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ReadResult::Failed;
+    std::FILE* file = std::fopen(full.c_str(), "rb");
+    if (!file)
+        return ReadResult::Failed;
+    text->clear();
+    const bool read = readToEnd(file, *text);
+    std::fclose(file);
+    return read ? ReadResult::Read : ReadResult::Failed;
+}
+
+// Replaces the file by the text through a temporary file in its directory, so that a failed write
+// leaves the old file whole.
+bool replaceFile(const std::string& full, const std::string& text) {
+    const size_t slash = full.find_last_of("\\/");
+    const std::string directory = slash == std::string::npos ? "." : full.substr(0, slash + 1);
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(directory.c_str(), "mvn", 0, temporary) == 0)
+        return false;
+    HANDLE file =
+        CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool written = file != INVALID_HANDLE_VALUE;
+    for (size_t at = 0; written && at < text.size();) {
+        DWORD piece = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(text.size() - at, 1u << 20));
+        written = WriteFile(file, text.data() + at, wanted, &piece, nullptr) && piece == wanted;
+        at += piece;
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        written = CloseHandle(file) && written;
+    if (!written ||
+        !MoveFileExA(temporary, full.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool readProfileFile(const char* path, std::string* text) {
     if (!path || !*path)
         return false;
-    std::string full = path;
-    if (!std::strpbrk(path, "\\/:")) {
-        char windows[MAX_PATH];
-        const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
-        if (length == 0 || length >= sizeof windows)
-            return false;
-        full = std::string(windows) + "\\" + path;
-    }
-    const DWORD attributes = GetFileAttributesA(full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    std::FILE* file = std::fopen(full.c_str(), "rb");
-    if (!file)
-        return false;
-    const bool read = readToEnd(file, *text);
-    std::fclose(file);
-    return read;
+    const std::string full = fullPath(path);
+    return !full.empty() && readWhole(full, text) == ReadResult::Read;
 }
 
 uint32_t readProfileString(const char* section, const char* key, const char* fallback, char* buffer,
@@ -67,5 +118,15 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     if (!usableName(section) || !usableName(key) || hasLineBreak(section) || hasLineBreak(key) ||
         hasLineBreak(value))
         return false;
-    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+    if (!path || !*path)
+        return false;
+    const std::string full = fullPath(path);
+    std::string text;
+    if (full.empty() || readWhole(full, &text) == ReadResult::Failed)
+        return false;
+    std::string edited;
+    const std::string name = profile_text::trimmedName(section);
+    if (!profile_text::editedText(text, name, profile_text::trimmedName(key), value, &edited))
+        return true; // removing a key that is not there
+    return replaceFile(full, edited);
 }

@@ -191,6 +191,78 @@ TEST_F(Settings, CloseWritesTheSettingsAndKeepsTheTables) {
     EXPECT_EQ(tableLines(readFile(path)), tableLines(defaultTableFile()));
 }
 
+// The file without its [Options] section: every other byte, line ends included (CR LF, LF or a lone CR).
+std::string outsideOptions(const std::string& bytes) {
+    std::string kept;
+    bool inOptions = false;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find_first_of("\r\n", at);
+        end = end == std::string::npos             ? bytes.size()
+              : bytes.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                   : end + 1;
+        const std::string line = bytes.substr(at, end - at);
+        // A byte-order mark is no part of the first line's text.
+        const size_t from = at == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+        at = end;
+        const size_t first = line.find_first_not_of(" \t", from);
+        if (first != std::string::npos && line[first] == '[') {
+            std::string lower = line.substr(first, 9);
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            inOptions = lower == "[options]";
+        }
+        if (!inOptions)
+            kept += line;
+    }
+    return kept;
+}
+
+// The settings written at close change no byte outside [Options], whatever the file's line ends and
+// bytes, and a table file read right finds its active table again.
+TEST_F(Settings, CloseChangesNoByteOutsideOptions) {
+    const std::string shipped = defaultTableFile();
+    auto withEnds = [&](const char* end) {
+        std::string text;
+        for (size_t at = 0; at < shipped.size(); ++at) {
+            if (shipped.compare(at, 2, "\r\n") == 0) {
+                text += end;
+                ++at;
+            } else {
+                text += shipped[at];
+            }
+        }
+        return text;
+    };
+    std::string controls = shipped;
+    std::string comment = "; ";
+    for (int c = 0; c < 0x20; ++c)
+        if (c != '\r' && c != '\n')
+            comment += static_cast<char>(c);
+    controls.insert(controls.find("\r\n", controls.find(":Common]")) + 2, comment + "\r\n");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + shipped},
+        {"LF", withEnds("\n")},
+        {"CR", withEnds("\r")},
+        {"control bytes in a comment", controls},
+    };
+    for (const auto& c : cases) {
+        StartOptions options;
+        options.tableFile = c.bytes;
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(scratchFolder("close-bytes"), options)) << c.what;
+        EXPECT_EQ(comboText(morvane.window), "Bulgarian") << c.what;
+        SetWindowPos(morvane.window, nullptr, 21, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(morvane.close(), 0) << c.what;
+        const std::string after = readFile(morvane.tableFilePath());
+        EXPECT_TRUE(outsideOptions(after) == outsideOptions(c.bytes)) << c.what;
+        EXPECT_NE(after.find("ActiveTable=Bulgarian"), std::string::npos) << c.what;
+        EXPECT_NE(after.find("Left=21"), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(Settings, TableFileProblemsAreReportedWhenAConversionIsAsked) {
     Morvane morvane;
     StartOptions options;

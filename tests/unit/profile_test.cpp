@@ -249,6 +249,10 @@ std::vector<WriteCase> writeCases() {
                                       "а a\r\n"
                                       "\r\n"
                                       "\r\n");
+    std::string controls = "[Options]\r\nLeft=1\r\n; ";
+    for (int c = 0; c < 0x20; ++c)
+        controls += static_cast<char>(c);
+    controls += "\r\n[Sample:Common]\r\n;\x1A\x7F\r\nb b\r\n";
     const std::string tablesLf = cp1251("[Options]\n"
                                         "Left=10\n"
                                         "\n"
@@ -274,6 +278,16 @@ std::vector<WriteCase> writeCases() {
         {"header as the last line", "[Options]", "Options", "Large", "false", "[Options]\r\nLarge=false"},
         {"removing a key that is not there", "[Options]\n\n\nLeft=1\n", "Options", "Top", nullptr,
          "[Options]\n\n\nLeft=1\n"},
+        // Code-page text behind a UTF-8 byte-order mark keeps its bytes, and the mark is no part of the
+        // first header.
+        {"byte-order mark", "\xEF\xBB\xBF" + tables, "Options", "Top", "7",
+         "\xEF\xBB\xBF" + cp1251("; Таблици за транслитерация\r\n[Options]\r\nLeft=10\r\nTop=7\r\n"
+                                 "ActiveTable=Sample\r\n\r\n[Sample:Common]\r\n; Кирилица Латиница\r\n"
+                                 "а a\r\n\r\n\r\n")},
+        {"CR line ends", cp1251("[Options]\rLeft=10\r\r[Sample:Common]\rа a\r"), "Options", "Top", "1",
+         cp1251("[Options]\rLeft=10\rTop=1\r\r[Sample:Common]\rа a\r")},
+        {"control bytes in comments", controls, "Options", "Left", "3",
+         "[Options]\r\nLeft=3\r\n" + controls.substr(controls.find("; "))},
     };
 }
 
@@ -294,10 +308,6 @@ TEST_F(Profile, WritesSetAndRemoveTheKeyAndKeepTheOthers) {
 }
 
 TEST_F(Profile, WritesLeaveEveryOtherByteAsItWas) {
-    if (underWine())
-        GTEST_SKIP()
-            << "Wine's profile writer rewrites the whole file: CR LF everywhere, blank lines dropped, "
-               "no blanks around \"=\"; Windows and our own layer change only the written line";
     int n = 0;
     for (const WriteCase& c : writeCases()) {
         const std::string path = file("bytes" + std::to_string(++n) + ".ini", c.before);

@@ -461,6 +461,10 @@ Dictionary* loadDictionary(const Options& options, const CharClassTable& letters
     unsigned char start[8];
     const size_t got = std::fread(start, 1, sizeof start, file);
     std::fclose(file);
+    // An empty file is no lexicon, as the tool window finds too, and no word list either.
+    if (got == 0)
+        return (error = path + ": the file is empty: it is neither a word list nor a Morvane lexicon",
+                nullptr);
     if (Lexicon::hasMagic(start, got)) {
         const Lexicon::Status status = lexicon.load(path.c_str());
         if (status != Lexicon::Status::Loaded)

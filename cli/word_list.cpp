@@ -92,12 +92,34 @@ int32_t WordList::find(const unsigned char* word, int32_t length) {
     return -1;
 }
 
+namespace {
+
+constexpr size_t kMegabyte = 1 << 20;
+
+// Reads the file's first megabyte into `bytes`: why it is no word list (no line end in it, or nothing
+// but NUL bytes), or null. A file that is not one is refused before the rest of it is read.
+const char* firstMegabyteRefusal(FILE* file, std::string& bytes) {
+    bytes.resize(kMegabyte);
+    bytes.resize(std::fread(&bytes[0], 1, kMegabyte, file));
+    if (bytes.empty() || std::ferror(file))
+        return nullptr;
+    if (bytes.find_first_not_of('\0') == std::string::npos)
+        return "the file holds nothing but NUL bytes: it is no word list";
+    if (bytes.size() == kMegabyte && bytes.find('\n') == std::string::npos)
+        return "no line ends in the file's first megabyte: it is no word list";
+    return nullptr;
+}
+
+} // namespace
+
 bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error) {
     letters_ = &letters;
     FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
-    if (!file || !readToEnd(file, bytes)) {
-        error = "cannot read the word list " + path + ": " + std::strerror(errno);
+    const char* refusal = file ? firstMegabyteRefusal(file, bytes) : nullptr;
+    if (!file || refusal || !readToEnd(file, bytes)) {
+        error = refusal ? path + ": " + refusal
+                        : "cannot read the word list " + path + ": " + std::strerror(errno);
         if (file)
             std::fclose(file);
         return false;

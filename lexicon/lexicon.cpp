@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "lexicon/lexicon_format.h"
+#include "platform/file_info.h"
 #include "platform/heap.h"
 
 #include <cstdio>
@@ -29,9 +30,9 @@ bool recordsInPlace(const unsigned char* starts, uint32_t buckets, const unsigne
         const uint32_t end = readNumber(starts + 4 * (static_cast<size_t>(b) + 1));
         if (end < at || end > textSize)
             return false;
-        while (at < end) {
+        for (uint32_t inBucket = 0; at < end; ++inBucket) {
             const uint32_t length = records[at];
-            if (length == 0 || end - at < 2 + length)
+            if (length == 0 || end - at < 2 + length || inBucket == kMostInBucket)
                 return false;
             at += 2 + length;
             ++counted;
@@ -77,9 +78,8 @@ Lexicon::Status Lexicon::load(const char* path) {
         return Status::CannotRead;
     unsigned char header[kHeaderSize];
     const size_t got = std::fread(header, 1, sizeof header, file);
-    long fileSize = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        fileSize = std::ftell(file);
+    uint64_t fileSize = 0;
+    const bool sized = readFileSize(file, &fileSize);
     Status status = Status::Loaded;
     const uint32_t words = got == kHeaderSize ? readNumber(header + 8) : 0;
     const uint32_t buckets = got == kHeaderSize ? readNumber(header + 12) : 0;
@@ -87,7 +87,7 @@ Lexicon::Status Lexicon::load(const char* path) {
     const uint32_t flags = got == kHeaderSize ? readNumber(header + 24) : 0;
     const uint64_t filterBytes = isPowerOfTwo(buckets) ? kFilterBlockBytes * filterBlocks(buckets) : 0;
     const uint64_t size = kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + filterBytes + textSize;
-    if (fileSize < 0 || std::ferror(file))
+    if (!sized || std::ferror(file))
         status = Status::CannotRead;
     else if (!hasMagic(header, got))
         status = Status::NotALexicon;
@@ -96,9 +96,9 @@ Lexicon::Status Lexicon::load(const char* path) {
     else if (got < kHeaderSize)
         status = Status::Truncated;
     else if (!isPowerOfTwo(buckets) || (flags & ~kFlagFrequencies) != 0 || readNumber(header + 28) != 0 ||
-             size > kMostBytes || static_cast<uint64_t>(fileSize) > size)
+             size > kMostBytes || fileSize > size)
         status = Status::Damaged;
-    else if (static_cast<uint64_t>(fileSize) < size)
+    else if (fileSize < size)
         status = Status::Truncated;
     unsigned char* bytes = nullptr;
     if (status == Status::Loaded) {

@@ -38,6 +38,11 @@ constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
 constexpr int32_t kLongestWord = 255;
 
+// The most words one bucket may hold: every look-up walks one bucket, so a file that crowds its words
+// into a few is refused rather than searched. The builder spreads the words over more buckets until
+// none holds more (a few words a bucket is usual).
+constexpr uint32_t kMostInBucket = 64;
+
 // Blocks of the filter: one for every 32 buckets (16 bits a bucket, 8 or so a word), a power of two from
 // 1 to 16384.
 inline uint32_t filterBlocks(uint32_t buckets) {

@@ -81,6 +81,9 @@ def listed_words(paths, pattern):
     return {word for word in joined.split(b"\n") if 0 < len(word) <= 255 and b"?" not in word}
 
 
+MOST_IN_BUCKET = 64
+
+
 def frequency_class(count):
     return min(255, 1 + int(16 * math.log2(count))) if count > 0 else 0
 
@@ -108,6 +111,10 @@ def write_lexicon(path, classes, with_frequencies):
     while buckets * 2 <= len(classes) // 2:
         buckets *= 2
     hashes = {word: zlib.crc32(word) for word in classes}
+    # The reader refuses a bucket of more words (MOST_IN_BUCKET, lexicon_format.h's kMostInBucket).
+    while max(collections.Counter(h & (buckets - 1) for h in hashes.values()).values(),
+              default=0) > MOST_IN_BUCKET:
+        buckets *= 2
     order = sorted(classes)
     order.sort(key=lambda word: hashes[word] & (buckets - 1))
     records = b"".join(bytes((len(word), classes[word])) + word for word in order)

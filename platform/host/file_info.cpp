@@ -29,3 +29,11 @@ bool readLastWriteTime(const char* path, FileTime* time) {
     *time = static_cast<FileTime>(steps);
     return true;
 }
+
+bool readFileSize(std::FILE* file, uint64_t* size) {
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || info.st_size < 0)
+        return false;
+    *size = static_cast<uint64_t>(info.st_size);
+    return true;
+}

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 bool fileExists(const char* path) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path, &found);
@@ -24,4 +26,16 @@ bool readLastWriteTime(const char* path, FileTime* time) {
     if (read)
         *time = (static_cast<FileTime>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     return read;
+}
+
+bool readFileSize(std::FILE* file, uint64_t* size) {
+    if (!file)
+        return false;
+    // The handle's own size: the C runtime's positions are 32 bits wide.
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    LARGE_INTEGER length;
+    if (handle == -1 || !GetFileSizeEx(reinterpret_cast<HANDLE>(handle), &length) || length.QuadPart < 0)
+        return false;
+    *size = static_cast<uint64_t>(length.QuadPart);
+    return true;
 }

@@ -255,6 +255,26 @@ class Cli(unittest.TestCase):
         self.expect_error(1, "cannot read the word list folder", "--to-cyrillic", "--dictionary", "folder")
         self.expect_error(1, "bad.txt: invalid UTF-8 at byte offset 3", "--to-cyrillic", "--dictionary", "bad.txt")
 
+    # A file that is no word list is refused after its first megabyte, not read whole; an empty file is
+    # no lexicon (as the tool window finds) and no word list.
+    def test_files_that_are_no_word_list(self):
+        def sparse(name, start, size):
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(start)
+                f.truncate(size)
+            return name
+
+        cases = [
+            (sparse("nuls.txt", b"", 4 << 30), "nuls.txt: the file holds nothing but NUL bytes"),
+            (sparse("few-nuls.txt", b"", 10), "few-nuls.txt: the file holds nothing but NUL bytes"),
+            (sparse("one-line.txt", b"a" * (1 << 20), 4 << 30), "one-line.txt: no line ends in the file's first megabyte"),
+            (sparse("empty.txt", b"", 0), "empty.txt: the file is empty"),
+        ]
+        for name, message in cases:
+            self.expect_error(1, message, "--to-cyrillic", "--dictionary", name, stdin=b"pat")
+        self.write("short.txt", b"\0\0\nkashta\n")
+        self.assertEqual(self.run_cli("--to-cyrillic", "--dictionary", "short.txt", stdin=b"kashta")[0], 0)
+
     # The table check: findings in the form compilers use, a count on standard error, a clean shipped file.
     def test_check_names_each_finding_with_its_line(self):
         self.assertEqual(self.run_cli("--check"), (0, b"", b""))
@@ -432,12 +452,14 @@ class Cli(unittest.TestCase):
             return name
 
         big = sparse("big.txt", b"", 1 << 30)
+        # A word list of lines is read whole; one without a line end in its first megabyte is refused.
+        words = sparse("words.txt", b"a\n", 1 << 30)
         table = sparse("big.ini", ini("[T:Common]\nа a\n[T:Options]\n"), 1 << 30)
         cases = [
             (["--to-latin", big], "big.txt"),
             (["--to-latin", "--cp1251", big], "big.txt"),
             (["--to-latin"], "standard input"),
-            (["--to-cyrillic", "--dictionary", big], "the word list big.txt"),
+            (["--to-cyrillic", "--dictionary", words], "the word list words.txt"),
             (["--to-latin", "--ini", table], "the table file"),
         ]
         for args, what in cases:

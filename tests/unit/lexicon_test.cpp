@@ -1,9 +1,11 @@
 // MORVANE.LEX: what the builder puts in, how the reader finds it, and what it refuses.
 #include "lexicon/lexicon.h"
+#include "lexicon/lexicon_format.h"
 #include "lexicon_paths.h"
 #include "test_support.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,6 +32,27 @@ void writeFile(const std::string& path, const std::string& bytes) {
 void putNumber(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A sound lexicon of one bucket holding these words (code page 1251, folded), every filter bit set.
+std::string oneBucketLexicon(const std::vector<std::string>& words) {
+    std::string body(4 * 2 + lexicon_format::kFilterBlockBytes, '\xFF');
+    std::string records;
+    for (const std::string& word : words)
+        records += std::string(1, static_cast<char>(word.size())) + '\x01' + word;
+    putNumber(body, 0, 0);
+    putNumber(body, 4, static_cast<uint32_t>(records.size()));
+    body += records;
+    std::string bytes(lexicon_format::kMagic, sizeof lexicon_format::kMagic);
+    bytes += static_cast<char>(lexicon_format::kVersion);
+    bytes += std::string(24, '\0');
+    putNumber(bytes, 8, static_cast<uint32_t>(words.size()));
+    putNumber(bytes, 12, 1);
+    putNumber(bytes, 16, static_cast<uint32_t>(records.size()));
+    putNumber(bytes, 20,
+              lexicon_format::adler32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+    putNumber(bytes, 24, lexicon_format::kFlagFrequencies);
+    return bytes + body;
 }
 
 } // namespace
@@ -142,6 +165,37 @@ TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
     }
     Lexicon lexicon;
     EXPECT_EQ(lexicon.load(LEXICON_SCRATCH "/missing.lex"), Status::CannotRead);
+}
+
+// Every look-up walks one bucket: a file that crowds more words into one than the builder ever does is
+// refused, whatever else is sound in it.
+TEST(Lexicon, RefusesABucketOfTooManyWords) {
+    const std::string path = std::string(LEXICON_SCRATCH) + "/crowded.lex";
+    for (const uint32_t count : {lexicon_format::kMostInBucket, lexicon_format::kMostInBucket + 1}) {
+        std::vector<std::string> words;
+        for (uint32_t i = 0; i < count; ++i)
+            words.push_back("w" + std::to_string(i));
+        writeFile(path, oneBucketLexicon(words));
+        Lexicon lexicon;
+        const bool crowded = count > lexicon_format::kMostInBucket;
+        EXPECT_EQ(lexicon.load(path.c_str()), crowded ? Lexicon::Status::Damaged : Lexicon::Status::Loaded)
+            << count;
+        EXPECT_EQ(lexicon.frequencyOf(reinterpret_cast<const unsigned char*>("w7"), 2), crowded ? -1 : 1);
+    }
+}
+
+// The size check counts in 64 bits: a sound file padded past 4 GiB is no longer the same file.
+TEST(Lexicon, ASoundFilePaddedPast4GiBIsRefused) {
+    const std::string good = bytesOf(LEXICON_FIXTURE);
+    const std::string path = std::string(LEXICON_SCRATCH) + "/padded.lex";
+    writeFile(path, good);
+    std::error_code failed;
+    std::filesystem::resize_file(path, (uint64_t{1} << 32) + good.size(), failed);
+    if (failed)
+        GTEST_SKIP() << "no room for a sparse file of 4 GiB here: " << failed.message();
+    Lexicon lexicon;
+    EXPECT_EQ(lexicon.load(path.c_str()), Lexicon::Status::Damaged);
+    std::filesystem::remove(path, failed);
 }
 
 // The build's own lexicon, from the Debian word list and the counted text.

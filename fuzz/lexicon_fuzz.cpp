@@ -6,10 +6,50 @@
 #include "lexicon/lexicon.h"
 #include "lexicon/lexicon_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+namespace {
+
+void putNumber(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A sound lexicon of one bucket that holds the input's lines as words (each cut to 255 bytes), so that
+// crowded buckets are drawn: the reader takes it exactly when it holds no more than a bucket may.
+std::string oneBucketLexicon(const uint8_t* data, size_t size, uint32_t* words) {
+    std::string records;
+    *words = 0;
+    for (size_t at = 0; at < size;) {
+        size_t end = at;
+        while (end < size && data[end] != '\n' && end - at < 255)
+            ++end;
+        if (end > at) {
+            records += static_cast<char>(end - at);
+            records += '\x01';
+            records.append(reinterpret_cast<const char*>(data) + at, end - at);
+            ++*words;
+        }
+        at = end < size && data[end] == '\n' ? end + 1 : end;
+    }
+    std::string file(lexicon_format::kHeaderSize + 8 + lexicon_format::kFilterBlockBytes, '\xFF');
+    std::copy(lexicon_format::kMagic, lexicon_format::kMagic + sizeof lexicon_format::kMagic, file.begin());
+    file[7] = static_cast<char>(lexicon_format::kVersion);
+    putNumber(file, 8, *words);
+    putNumber(file, 12, 1);
+    putNumber(file, 16, static_cast<uint32_t>(records.size()));
+    putNumber(file, 24, 0);
+    putNumber(file, 28, 0);
+    putNumber(file, 32, 0);
+    putNumber(file, 36, static_cast<uint32_t>(records.size()));
+    return file + records;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
@@ -17,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         initCharClasses();
         ready = true;
     }
-    std::string file(reinterpret_cast<const char*>(data), size);
+    // One input in four as the words of a one-bucket lexicon.
+    uint32_t bucketWords = 0;
+    const bool oneBucket = size % 4 == 2;
+    std::string file = oneBucket ? oneBucketLexicon(data, size, &bucketWords)
+                                 : std::string(reinterpret_cast<const char*>(data), size);
     if (file.size() >= lexicon_format::kHeaderSize) {
         const uint32_t sum = lexicon_format::adler32(reinterpret_cast<const unsigned char*>(file.data()) + 32,
                                                      file.size() - 32);
@@ -38,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Lexicon lexicon;
     const Lexicon::Status status = lexicon.load(path.c_str());
+    if (oneBucket && (status == Lexicon::Status::Loaded) != (bucketWords <= lexicon_format::kMostInBucket))
+        __builtin_trap();
     if (status != Lexicon::Status::Loaded) {
         if (lexicon.loaded() || lexicon.wordCount() != 0 || Lexicon::describe(status)[0] == 0)
             __builtin_trap();

@@ -45,6 +45,56 @@ std::string crowdedFile(const uint8_t* data, size_t size) {
     return file;
 }
 
+// The input with other line ends, or a byte-order mark in front: a file that reads as the same tables.
+// Only for an input without CR bytes or a mark of its own, whose LF bytes are all its line ends.
+std::string restyled(const uint8_t* data, size_t size, unsigned style) {
+    std::string file = style == 3 ? "\xEF\xBB\xBF" : "";
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n') {
+            file += static_cast<char>(data[i]);
+            continue;
+        }
+        // Mixed: each line end chosen by the line's place; a lone CR never just before an LF.
+        const unsigned kind = style == 2 ? static_cast<unsigned>(i % 3) : style;
+        const bool lfNext = i + 1 < size && data[i + 1] == '\n';
+        file += kind == 0 ? "\r\n" : kind == 1 && !lfNext ? "\r" : "\n";
+    }
+    return file;
+}
+
+// Every table's name and rules, in order.
+std::string tablesOf(const TableRegistry& registry) {
+    std::string all;
+    for (int32_t i = 0; i < registry.count && registry.tables; ++i) {
+        const ConversionTable& table = registry.tables[i];
+        all += std::string(registry.names[i]) + "\n";
+        for (int32_t r = 0; r < table.cyrToLatCount; ++r)
+            all += std::string(table.cyrToLatRules[r].cyrillic) + " " + table.cyrToLatRules[r].latin + "\n";
+        for (int32_t r = 0; r < table.latToCyrCount; ++r)
+            all += std::string(table.latToCyrRules[r].latin) + " " + table.latToCyrRules[r].cyrillic + "\n";
+        all += std::to_string(table.boundingChar) + (table.classes == &charClasses ? " fixed\n" : " all\n");
+    }
+    return all;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return true;
+}
+
+// Line ends as the reader counts them: LF, CR LF and a lone CR.
+int32_t lineEnds(const uint8_t* data, size_t size) {
+    int32_t ends = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            ++ends;
+    return ends;
+}
+
 const std::string& tableFilePath() {
     static const std::string path = "/tmp/morvane-fuzz-" + std::to_string(getpid()) + ".ini";
     return path;
@@ -84,6 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (crowd >= 0)
             checkConversions(many.tables[crowd], own.empty() ? sample : own);
     }
+    // The same file with CR LF, CR or mixed line ends or a byte-order mark: the same tables.
+    const bool plain = size > 0 && !std::count(data, data + size, '\r') &&
+                       !(size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF);
+    if (plain && size % 4 == 1 && writeFile(tableFilePath(), restyled(data, size, data[size / 2] % 4u))) {
+        TableRegistry again;
+        ScanTableFile(again, tableFilePath().c_str(), false, &time);
+        if (tablesOf(again) != tablesOf(registry))
+            __builtin_trap();
+    }
     // The check of the input's own file.
     file = std::fopen(tableFilePath().c_str(), "wb");
     if (!file)
@@ -91,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     LinesInFile findings;
-    findings.lines = 1 + static_cast<int32_t>(std::count(data, data + size, '\n'));
+    findings.lines = 1 + lineEnds(data, size);
     FindTableFileWarnings(tableFilePath().c_str(), registry, nullptr, findings);
     return 0;
 }

@@ -12,6 +12,13 @@
 
 namespace {
 
+// Out of line and cold: a call the compiler may devirtualize on the spot would cost the scan's loop its
+// registers even when no trace is installed.
+[[gnu::cold, gnu::noinline]] void tellCopied(ConversionTrace& trace, const unsigned char* bytes,
+                                             size_t length, bool passage) {
+    trace.copied(bytes, length, passage);
+}
+
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
 // the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
 bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, const unsigned char* text,
@@ -30,8 +37,8 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, con
     if (!out.append(bounding) || !out.append(text + lastLatin + 1, j - lastLatin - 1))
         return false;
     if (trace) {
-        trace->copied(text + i, lastLatin + 1 - i, true);
-        trace->copied(text + lastLatin + 1, j - lastLatin - 1, false);
+        tellCopied(*trace, text + i, lastLatin + 1 - i, true);
+        tellCopied(*trace, text + lastLatin + 1, j - lastLatin - 1, false);
     }
     i = j;
     return true;
@@ -47,7 +54,7 @@ bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, siz
     if (!out.append(text + i + 1, j - i - 1))
         return false;
     if (trace)
-        trace->copied(text + i + 1, j - i - 1, true);
+        tellCopied(*trace, text + i + 1, j - i - 1, true);
     i = text[j] == bounding ? j + 1 : j;
     return true;
 }
@@ -230,7 +237,7 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
         else {
             done = out.append(c);
             if (trace)
-                trace->copied(text + i, 1, false);
+                tellCopied(*trace, text + i, 1, false);
             ++i;
         }
         if (!done)

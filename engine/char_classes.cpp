@@ -143,18 +143,30 @@ void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, 
         break;
     }
     case WC_MIXED: {
-        // Each output byte follows the source letter at the proportional place.
-        const uint64_t d = n >= 2 ? n - 1 : 1;
+        // Each output letter follows the source letter at the proportional place; bytes without case (an
+        // apostrophe, written or dropped) take no share on either side.
+        const auto cased = [&classes](unsigned char c) { return hasClass(classes, c, CC_UPPER | CC_LOWER); };
+        uint64_t outLetters = 0;
+        for (uint32_t j = 0; j < n; ++j)
+            outLetters += cased(out[j]);
+        uint64_t sourceLetters = 0;
+        for (int32_t i = 0; i < length; ++i)
+            sourceLetters += cased(word[i]);
+        if (sourceLetters == 0)
+            break;
+        const uint64_t d = outLetters >= 2 ? outLetters - 1 : 1;
+        // The places only grow, so one walk over the source finds them all.
+        int32_t at = -1;
+        uint64_t reached = 0; // how many source letters lie at or before `at`
+        uint64_t k = 0;
         for (uint32_t j = 0; j < n; ++j) {
-            const uint64_t i = static_cast<uint64_t>(j) * static_cast<uint64_t>(length - 1) / d;
-            unsigned char source = word[i];
-            // Only a joining byte has no case, and a letter stands before it.
-            if (!hasClass(classes, source, CC_UPPER | CC_LOWER) && i > 0)
-                source = word[i - 1];
-            if (hasClass(classes, source, CC_LOWER))
-                out[j] = lowerChar(classes, out[j]);
-            else if (hasClass(classes, source, CC_UPPER))
-                out[j] = upperChar(classes, out[j]);
+            if (!cased(out[j]))
+                continue;
+            const uint64_t wanted = k++ * (sourceLetters - 1) / d + 1;
+            while (reached < wanted)
+                reached += cased(word[++at]);
+            out[j] = hasClass(classes, word[at], CC_LOWER) ? lowerChar(classes, out[j])
+                                                           : upperChar(classes, out[j]);
         }
         break;
     }

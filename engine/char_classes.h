@@ -83,8 +83,8 @@ inline WordCase wordCaseOf(const CharClassTable& classes, unsigned char first, i
     return WC_MIXED;
 }
 
-// Gives the n bytes written for a word the case pattern of that source word. In a word of mixed case an
-// output byte whose source byte has no case (an apostrophe inside the word) follows the letter before.
+// Gives the n bytes written for a word the case pattern of that source word. In a word of mixed case the
+// letters written follow its letters in proportion; a byte without case (an apostrophe) takes no share.
 void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, WordCase wordCase,
                  const unsigned char* word, int32_t length);
 inline void restoreCase(unsigned char* out, uint32_t n, WordCase wordCase, const unsigned char* word,

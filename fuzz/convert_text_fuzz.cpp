@@ -3,11 +3,14 @@
 // The first byte chooses: even, the input is text for a fixed realistic table; odd, the input holds
 // rules (pairs of blank-separated tokens, one pair per line) up to a line "--", then the text. With its
 // bit 1 set the table reads every Cyrillic letter of the code page (the fixed one then has rules for
-// them too).
+// them too). Every text also goes through the fixed table's one-letter keys, which drop the apostrophes:
+// apostrophes between a word's letters change nothing there, case included.
 #include "fuzz_support.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,6 +51,55 @@ std::unique_ptr<ConversionTable> fixedTable(bool allLetters) {
     return table;
 }
 
+// The fixed table's rules whose key is one letter, and the apostrophes dropped, without a bounding
+// character: a word converts letter by letter.
+std::unique_ptr<ConversionTable> oneLetterTable() {
+    const std::unique_ptr<ConversionTable> fixed = fixedTable(true);
+    auto table = std::make_unique<ConversionTable>();
+    table->useClasses(allCyrillicClasses);
+    auto oneLetter = [](const char* key) {
+        return key[0] != 0 && key[1] == 0 &&
+               hasClass(allCyrillicClasses, static_cast<unsigned char>(key[0]), CC_LATIN | CC_CYRILLIC);
+    };
+    for (int32_t i = 0; i < fixed->cyrToLatCount; ++i)
+        if (oneLetter(fixed->cyrToLatRules[i].cyrillic))
+            table->addCyrToLatRule(fixed->cyrToLatRules[i].cyrillic, fixed->cyrToLatRules[i].latin, 0);
+    for (int32_t i = 0; i < fixed->latToCyrCount; ++i)
+        if (oneLetter(fixed->latToCyrRules[i].latin))
+            table->addLatToCyrRule(fixed->latToCyrRules[i].latin, fixed->latToCyrRules[i].cyrillic, 0);
+    for (const char* apostrophe : {"'", "\x92"}) {
+        table->addCyrToLatRule(apostrophe, "^", 0);
+        table->addLatToCyrRule(apostrophe, "^", 0);
+    }
+    table->sortRules();
+    return table;
+}
+
+// The text without the apostrophes that join two letters of the script into one word.
+std::string withoutJoiningApostrophes(const std::string& text, unsigned char script) {
+    auto letter = [&](size_t i) {
+        return hasClass(allCyrillicClasses, static_cast<unsigned char>(text[i]), script);
+    };
+    std::string kept;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(i > 0 && i + 1 < text.size() && allCyrillicClasses.joins[static_cast<unsigned char>(text[i])] &&
+              letter(i - 1) && letter(i + 1)))
+            kept += text[i];
+    return kept;
+}
+
+void checkDroppedApostrophes(const std::string& text) {
+    static const std::unique_ptr<ConversionTable> table = oneLetterTable();
+    for (const Direction direction : {CyrToLat, LatToCyr}) {
+        const std::string stripped =
+            withoutJoiningApostrophes(text, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
+        if (convertForFuzz(*table, text, direction) != convertForFuzz(*table, stripped, direction)) {
+            std::fprintf(stderr, "violated: an apostrophe between letters takes no share of the case\n");
+            std::abort();
+        }
+    }
+}
+
 std::unique_ptr<ConversionTable> tableFrom(std::istringstream& input, bool allLetters) {
     auto table = std::make_unique<ConversionTable>();
     if (allLetters)
@@ -82,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
     const bool allLetters = (data[0] & 2) != 0;
+    checkDroppedApostrophes(bytes);
     if (data[0] % 2 == 0) {
         static std::unique_ptr<ConversionTable> fixed[2] = {fixedTable(false), fixedTable(true)};
         checkConversions(*fixed[allLetters], bytes);

@@ -19,7 +19,9 @@ void require(bool holds, const char* what) {
     }
 }
 
-std::string convert(ConversionTable& table, const std::string& text, int direction) {
+} // namespace
+
+std::string convertForFuzz(ConversionTable& table, const std::string& text, int direction) {
     MemoryBlock source = allocBlock(text.size() + 1);
     require(source != nullptr, "a source block");
     std::memcpy(lockBlock(source), text.c_str(), text.size() + 1);
@@ -38,6 +40,8 @@ std::string convert(ConversionTable& table, const std::string& text, int directi
     freeBlock(result);
     return out;
 }
+
+namespace {
 
 uint32_t hashOf(const unsigned char* word, int32_t length) {
     uint32_t hash = 2166136261u;
@@ -99,24 +103,26 @@ void initOnce() {
 }
 
 void checkConversions(ConversionTable& table, const std::string& text) {
-    const std::string toLatin = convert(table, text, CyrToLat);
-    const std::string toCyrillic = convert(table, text, LatToCyr);
+    const std::string toLatin = convertForFuzz(table, text, CyrToLat);
+    const std::string toCyrillic = convertForFuzz(table, text, LatToCyr);
     // Rejecting every candidate leaves the default spelling, which is the plain scan's.
     FuzzSpeller rejecting(false);
     installDictionary(&rejecting);
-    const std::string rejected = convert(table, text, LatToCyr);
+    const std::string rejected = convertForFuzz(table, text, LatToCyr);
     FuzzSpeller choosing(true);
     installDictionary(&choosing);
-    convert(table, text, LatToCyr);
+    convertForFuzz(table, text, LatToCyr);
     FuzzSpeller ranking(true, true);
     installDictionary(&ranking);
-    convert(table, text, LatToCyr);
+    convertForFuzz(table, text, LatToCyr);
     installDictionary(nullptr);
     require(rejected == toCyrillic, "a speller that accepts nothing leaves the default spelling");
 
     ConversionTableTestAccess::dropIndexes(table);
-    require(convert(table, text, CyrToLat) == toLatin, "indexed and plain scans agree, Cyrillic to Latin");
-    require(convert(table, text, LatToCyr) == toCyrillic, "indexed and plain scans agree, Latin to Cyrillic");
+    require(convertForFuzz(table, text, CyrToLat) == toLatin,
+            "indexed and plain scans agree, Cyrillic to Latin");
+    require(convertForFuzz(table, text, LatToCyr) == toCyrillic,
+            "indexed and plain scans agree, Latin to Cyrillic");
     table.sortRules();
 
     // Where neither the text nor the rules hold a letter beyond the 64 of А to я, the table's choice of
@@ -125,8 +131,8 @@ void checkConversions(ConversionTable& table, const std::string& text) {
         !holdsOtherLetters(reinterpret_cast<const unsigned char*>(text.data()), text.size()) &&
         !rulesHoldOtherLetters(table)) {
         table.useClasses(charClasses);
-        const bool same =
-            convert(table, text, CyrToLat) == toLatin && convert(table, text, LatToCyr) == toCyrillic;
+        const bool same = convertForFuzz(table, text, CyrToLat) == toLatin &&
+                          convertForFuzz(table, text, LatToCyr) == toCyrillic;
         table.useClasses(allCyrillicClasses);
         require(same, "the letters А to я convert alike in a table of every Cyrillic letter");
     }

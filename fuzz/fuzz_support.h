@@ -12,5 +12,9 @@
 // without them would. Aborts on a violation, so the fuzzer reports it.
 void checkConversions(ConversionTable& table, const std::string& text);
 
+// The text converted in the direction (CyrToLat or LatToCyr); aborts when the conversion fails or
+// harms its source.
+std::string convertForFuzz(ConversionTable& table, const std::string& text, int direction);
+
 // Runs once per process.
 void initOnce();

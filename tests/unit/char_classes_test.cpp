@@ -207,6 +207,14 @@ TEST(CharClasses, WordCaseAndItsRestorationWithOtherLettersAndAnApostrophe) {
         // The apostrophe has no case: the output byte it stands for follows the letter before.
         {"КОРОП'Є", WC_MIXED, "koropie", "KOROPIE"},
         {"КОРОП'є", WC_MIXED, "koropie", "KOROPIe"},
+        // An apostrophe takes no share of the case pattern, dropped or written, on either side.
+        {"О'Нілл", WC_MIXED, "onill", "ONill"},
+        {"Д'Артаньян", WC_MIXED, "dartanian", "DArtanian"},
+        {"О'Коннор", WC_MIXED, "okonnor", "OKonnor"},
+        {"я'Кв", WC_MIXED, "якв", "яКв"},
+        {"б'аЦА", WC_MIXED, "баца", "баЦА"},
+        {"ONill", WC_MIXED, "о'нілл", "О'Нілл"},
+        {"О'Нілл", WC_MIXED, "o'nill", "O'Nill"},
         {"ґанок", WC_LOWER, "ґанок", "ґанок"},
         {"ҐАНОК", WC_MIXED, "ґанок", "ҐАНОК"},
     };

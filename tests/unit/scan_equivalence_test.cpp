@@ -47,19 +47,23 @@ std::string lowered(std::string text) {
 }
 
 // Lower case, capitalised, all capitals, one capital anywhere, or mixed, as words come in texts.
-std::string randomWord(std::mt19937& random, bool latin) {
-    const std::string letters = latin ? std::string("abhstyz") : cp1251("абвийшщъья");
-    std::string word(1 + random() % 10, 'a');
-    for (char& c : word)
-        c = letters[random() % letters.size()];
+void giveRandomCase(std::mt19937& random, std::string& word, const CharClassTable& classes) {
     const unsigned pattern = random() % 5;
     const size_t capital = pattern == 3 ? random() % word.size() : 0;
     for (size_t i = 0; i < word.size(); ++i) {
         const bool upper = pattern == 2 || ((pattern == 1 || pattern == 3) && i == capital) ||
                            (pattern == 4 && random() % 2);
         if (upper)
-            word[i] = static_cast<char>(upperChar(static_cast<unsigned char>(word[i])));
+            word[i] = static_cast<char>(upperChar(classes, static_cast<unsigned char>(word[i])));
     }
+}
+
+std::string randomWord(std::mt19937& random, bool latin) {
+    const std::string letters = latin ? std::string("abhstyz") : cp1251("абвийшщъья");
+    std::string word(1 + random() % 10, 'a');
+    for (char& c : word)
+        c = letters[random() % letters.size()];
+    giveRandomCase(random, word, charClasses);
     return word;
 }
 
@@ -291,15 +295,16 @@ std::string randomRuleText(std::mt19937& random, const std::string& letters) {
     return marks[random() % 6] + randomFrom(random, letters, 3) + marks[random() % 6];
 }
 
-// Words of both scripts with both cases, apostrophes among and around them, and other bytes between.
+// Words of both scripts in every case pattern, apostrophes among, between and around their letters, and
+// other bytes between them.
 std::string randomMixedText(std::mt19937& random, const std::string& letters) {
     const std::string others = " ,.-\n~1''";
     std::string text;
     for (int w = 0; w < 20; ++w) {
         std::string word = randomFrom(random, letters, 8);
-        for (char& c : word)
-            if (random() % 3 == 0)
-                c = static_cast<char>(upperChar(allCyrillicClasses, static_cast<unsigned char>(c)));
+        giveRandomCase(random, word, allCyrillicClasses);
+        if (word.size() > 1 && random() % 2)
+            word.insert(1 + random() % (word.size() - 1), 1, random() % 2 ? '\'' : '\x92');
         text += word;
         text += others[random() % others.size()];
     }
@@ -363,6 +368,44 @@ TEST(ScanEquivalence, TablesOfEveryCyrillicLetterScanTheSameWithAndWithoutTheInd
     }
 }
 
+// A table whose keys are single letters and which drops the apostrophes converts a word with apostrophes
+// between its letters to what it gives the word without them, in every case pattern: an apostrophe takes
+// no letter's case.
+TEST(ScanEquivalence, ADroppedApostropheLeavesEveryLetterItsOwnCase) {
+    std::mt19937 random(2021);
+    const std::string scripts[] = {"abhyz", cp1251("абйщїєґ")};
+    for (int round = 0; round < 200; ++round) {
+        auto table = std::make_unique<ConversionTable>();
+        table->useClasses(allCyrillicClasses);
+        for (const std::string& letters : scripts)
+            for (char key : letters) {
+                const std::string from(1, key);
+                const std::string to =
+                    random() % 5 ? randomFrom(random, scripts[&letters == scripts], 3) : "^";
+                table->addCyrToLatRule(from.c_str(), to.c_str(), 0);
+                table->addLatToCyrRule(from.c_str(), to.c_str(), 0);
+            }
+        for (const char* apostrophe : {"'", "\x92"}) {
+            table->addCyrToLatRule(apostrophe, "^", 0);
+            table->addLatToCyrRule(apostrophe, "^", 0);
+        }
+        table->sortRules();
+        for (int w = 0; w < 20; ++w) {
+            const bool latin = w % 2 == 0;
+            std::string word = randomFrom(random, scripts[latin ? 0 : 1], 8);
+            giveRandomCase(random, word, allCyrillicClasses);
+            std::string joined = word;
+            for (size_t at = joined.size() - 1; at > 0; --at)
+                if (random() % 3 == 0)
+                    joined.insert(at, 1, random() % 2 ? '\'' : '\x92');
+            const Direction direction = latin ? LatToCyr : CyrToLat;
+            ASSERT_EQ(convertText(*table, direction, " " + joined + " "),
+                      convertText(*table, direction, " " + word + " "))
+                << "round " << round << ": " << utf8(joined);
+        }
+    }
+}
+
 // Without the option the other letters and the apostrophes are bytes like any other that is no letter:
 // each converts as a byte that no rule names would, and comes out where that byte does.
 TEST(ScanEquivalence, WithoutTheOptionTheOtherLettersAreBytesLikeAnyOther) {
@@ -407,7 +450,7 @@ TEST(ScanEquivalence, WithTheOptionTextsOfTheBaseLettersConvertAsWithout) {
         std::string text = randomMixedText(random, basicLetters);
         // The apostrophes between words join nothing without letters either side.
         for (size_t i = 1; i + 1 < text.size(); ++i)
-            if (text[i] == '\'' &&
+            if ((text[i] == '\'' || text[i] == '\x92') &&
                 hasClass(static_cast<unsigned char>(text[i - 1]), CC_CYRILLIC | CC_LATIN) &&
                 hasClass(static_cast<unsigned char>(text[i + 1]), CC_CYRILLIC | CC_LATIN))
                 text[i] = ' ';

@@ -184,8 +184,7 @@ bool WordList::addLines(const char* bytes, size_t size, bool heldPlaces, const s
 }
 
 bool WordList::accepts(const unsigned char* word, int32_t length) {
-    const unsigned char classes = classesOf(word, static_cast<uint32_t>(length));
-    if ((classes & CC_LATIN) && (classes & CC_CYRILLIC))
+    if (holdsBothScripts(word, length))
         return false;
     return find(word, length) >= 0;
 }

@@ -17,7 +17,7 @@ public:
     bool load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error);
 
     bool inForce() override { return true; }
-    // Letters compare without regard to case; a word of both scripts is never a word.
+    // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.
     bool accepts(const unsigned char* word, int32_t length) override;
     // With a count on any line, the words rank by it (a word without one as never counted).
     bool ranksSpellings() override { return counted_; }

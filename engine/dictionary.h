@@ -4,6 +4,8 @@
 // and looks for the speller's product; the command-line converter one backed by a word list.
 #pragma once
 
+#include "engine/char_classes.h"
+
 #include <cstdint>
 
 constexpr int32_t kHighestFrequencyClass = 255;
@@ -14,6 +16,9 @@ public:
     virtual bool inForce() = 0;
     // Whether the speller accepts the Cyrillic candidate spelling (in the case the rules wrote it).
     virtual bool accepts(const unsigned char* word, int32_t length) = 0;
+
+    // The letters of the table whose spellings are asked about; set by the conversion before it asks.
+    void useLetters(const CharClassTable& letters) { letters_ = &letters; }
 
     // Asked once for every word in force: whether it knows how common its words are. Then every
     // candidate the bounds allow is asked, and of the accepted ones the first of the highest frequency
@@ -29,6 +34,16 @@ public:
 
 protected:
     ~Dictionary() = default;
+    const CharClassTable& letters() const { return *letters_; }
+    // A word of both scripts is no word; the table's letters tell which script a letter is.
+    bool holdsBothScripts(const unsigned char* word, int32_t length) const {
+        const unsigned char scripts =
+            classesOf(*letters_, word, static_cast<uint32_t>(length > 0 ? length : 0));
+        return (scripts & CC_LATIN) && (scripts & CC_CYRILLIC);
+    }
+
+private:
+    const CharClassTable* letters_ = &charClasses;
 };
 
 // With none installed (the default) every Latin word goes through the plain rule scan.

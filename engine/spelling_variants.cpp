@@ -230,6 +230,7 @@ SpellingChoice choiceMade(bool built, bool accepted) {
 
 bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                           int32_t length, TextBuffer& buffer) {
+    dictionary.useLetters(*table.classes);
     wordContext =
         WordContext{&table,  word, length,  &dictionary, 0,    0, false, dictionary.ranksSpellings(),
                     nullptr, -1,   nullptr, 0,           false};

@@ -155,8 +155,7 @@ int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
 }
 
 bool Lexicon::accepts(const unsigned char* word, int32_t length) {
-    const unsigned char classes = classesOf(word, static_cast<uint32_t>(length > 0 ? length : 0));
-    if ((classes & CC_LATIN) && (classes & CC_CYRILLIC))
+    if (holdsBothScripts(word, length))
         return false;
     return frequencyOf(word, length) >= 0;
 }

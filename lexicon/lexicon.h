@@ -48,7 +48,7 @@ public:
         const int32_t found = frequencyOf(word, length);
         return found > 0 ? found : 0;
     }
-    // Letters compare without regard to case; a word of both scripts is never a word.
+    // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.
     bool accepts(const unsigned char* word, int32_t length) override;
 
 private:

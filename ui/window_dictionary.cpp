@@ -33,6 +33,8 @@ bool WindowDictionary::inForce() {
 }
 
 bool WindowDictionary::accepts(const unsigned char* word, int32_t length) {
+    if (holdsBothScripts(word, length))
+        return false;
     return siblingDecides_ ? SpellerSession::checkWord(word, length) : programLexicon.accepts(word, length);
 }
 

@@ -5,6 +5,7 @@
 #include "engine_support.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,4 +179,38 @@ TEST(CyrillicLetters, TheDictionaryChoosesAmongSpellingsWithTheOtherLetters) {
     EXPECT_EQ(utf8(*out), "Йеї ЙЕЇ");
     const std::vector<std::string> asked = {"єї", "єйі", "йеї", "єї", "єйі", "йеї"};
     EXPECT_EQ(dictionary.asked, asked);
+}
+
+namespace {
+
+// Accepts its words, as a real speller does: a word of both scripts, by the letters in use, never.
+class ScriptAwareWords final : public Dictionary {
+public:
+    explicit ScriptAwareWords(std::vector<std::string> words) : words_(std::move(words)) {
+        for (std::string& word : words_)
+            word = cp1251(word);
+    }
+    bool inForce() override { return true; }
+    bool accepts(const unsigned char* word, int32_t length) override {
+        const std::string candidate(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
+        return !holdsBothScripts(word, length) &&
+               std::find(words_.begin(), words_.end(), candidate) != words_.end();
+    }
+
+private:
+    std::vector<std::string> words_;
+};
+
+} // namespace
+
+// The letters a dictionary tells the scripts by are the table's: ё is Cyrillic here, so "ёs" holds both
+// scripts and is no word, and the default spelling stays.
+TEST(CyrillicLetters, ASpellingOfBothScriptsIsNoWordByTheTablesLetters) {
+    auto table = allLettersTable({{"е", "e", true, true}, {"ё", "e", true, true}});
+    ScriptAwareWords dictionary({"ёs", "ёzh", "ёё"});
+    installDictionary(&dictionary);
+    const auto out = convertText(*table, LatToCyr, "es Es ezh ee");
+    installDictionary(nullptr);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(utf8(*out), "еs Еs еzh ёё");
 }

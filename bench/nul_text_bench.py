@@ -2,7 +2,7 @@
 """bench/nul_text_bench.py: morvane-convert on texts dense with NUL bytes: seconds and peak memory.
 
 usage: nul_text_bench.py PROGRAM [EMULATOR]   (the host's build/host/cli/morvane-convert, or a Windows
-build with scripts/wine-run). 20 MB and 80 MB of NULs, and of a letter and a NUL in turn, in code page
+build with scripts/wine-run). 20 MB and 80 MB of NULs, and of a Cyrillic or a Latin letter and a NUL in turn, in code page
 1251 and in UTF-8; four times the text should take about four times as long, in a small multiple of its
 size (the memory is the program's; under an emulator, that of the emulator's own process).
 """
@@ -26,7 +26,9 @@ def run(command, path):
 def main():
     command = ([os.path.abspath(sys.argv[2])] if len(sys.argv) > 2 else []) + [os.path.abspath(sys.argv[1])]
     with tempfile.TemporaryDirectory() as work:
-        for name, unit in (("NULs", b"\0"), ("letter, NUL", "а\0".encode("cp1251"))):
+        # A Latin letter may start a passage of the default table on the way to Latin.
+        units = (("NULs", b"\0"), ("letter, NUL", "а\0".encode("cp1251")), ("Latin, NUL", b"a\0"))
+        for name, unit in units:
             for mode in (["--cp1251"], []):
                 if not mode:
                     unit = unit.decode("cp1251").encode()

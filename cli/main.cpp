@@ -225,18 +225,20 @@ public:
         : table_(table), direction_(direction), explainedPath_(explainedPath) {}
 
     // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted as pieces
-    // between NULs, which are written back in place. Pieces that no passage can start in are converted
-    // together, each NUL (and each byte kHeldPlace) holding its place as kHeldPlace, a byte the
-    // conversion only copies: one conversion for them all, not one for each.
+    // between NULs, which are written back in place. Pieces are converted together, each NUL (and each
+    // byte kHeldPlace) holding its place as kHeldPlace, a byte the conversion only copies: one
+    // conversion for them all, not one for each. Where every kHeldPlace stands for a NUL, passages end
+    // there as at a piece's end; otherwise a piece that a passage can start in converts alone.
     bool convertCp1251(const std::string& bytes, std::string& error) {
         const bool joinable = !explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
                               !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC);
+        passageEnd_ = std::memchr(bytes.data(), kHeldPlace, bytes.size()) ? 0 : kHeldPlace;
         size_t joined = 0; // where the pieces not yet converted begin
         for (size_t from = 0; from <= bytes.size();) {
             const size_t nul = bytes.find('\0', from);
             const size_t to = nul == std::string::npos ? bytes.size() : nul;
             const size_t next = nul == std::string::npos ? bytes.size() : nul + 1;
-            if (joinable && !mayStartPassage(bytes.data() + from, to - from)) {
+            if (joinable && (passageEnd_ != 0 || !mayStartPassage(bytes.data() + from, to - from))) {
                 from = next;
                 if (nul == std::string::npos || from == bytes.size())
                     return convertJoined(bytes.data() + joined, from - joined, error);
@@ -331,7 +333,7 @@ public:
         text[length] = 0;
         unlockBlock(source);
         MemoryBlock result = nullptr;
-        const bool converted = table_.convertText(source, &result, direction_);
+        const bool converted = table_.convertText(source, &result, direction_, passageEnd_);
         freeBlock(source);
         if (!converted)
             return (error = kNoMemory, false);
@@ -397,6 +399,7 @@ private:
     ConversionTable& table_;
     Direction direction_;
     const char* explainedPath_;
+    unsigned char passageEnd_ = 0; // kHeldPlace while every one in a joined text stands for a NUL
 };
 
 int convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath) {

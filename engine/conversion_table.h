@@ -70,8 +70,10 @@ struct ConversionTable {
 
     // Converts a NUL-terminated text held in `source` (which is locked meanwhile and keeps every
     // byte). True with `result` set to a new block with the NUL-terminated converted text, owned by
-    // the caller; false with `result` untouched and nothing left allocated.
-    bool convertText(MemoryBlock source, MemoryBlock* result, int direction);
+    // the caller; false with `result` untouched and nothing left allocated. With a `passageEnd` byte,
+    // no passage runs over one: it ends there as at the end of the text, which lets pieces of text that
+    // stand apart convert in one call with that byte between them.
+    bool convertText(MemoryBlock source, MemoryBlock* result, int direction, unsigned char passageEnd = 0);
 
     // The index of the LatToCyr list, for the spelling variants' generators; null while there is none.
     const RuleIndex* latToCyrRuleIndex() const { return indexed ? &latToCyrIndex : nullptr; }

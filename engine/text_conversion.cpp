@@ -20,14 +20,15 @@ namespace {
 }
 
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
-// the next Cyrillic letter or the end; what follows its last letter stays outside the brackets.
-bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, const unsigned char* text,
-                      size_t& i, TextBuffer& out, ConversionTrace* trace) {
+// the next Cyrillic letter, the passage end or the end; what follows its last letter stays outside the
+// brackets.
+bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, unsigned char passageEnd,
+                      const unsigned char* text, size_t& i, TextBuffer& out, ConversionTrace* trace) {
     if (!out.append(bounding) || !out.append(text[i]))
         return false;
     size_t lastLatin = i;
     size_t j = i + 1;
-    for (; text[j] != 0 && !hasClass(classes, text[j], CC_CYRILLIC); ++j) {
+    for (; text[j] != 0 && text[j] != passageEnd && !hasClass(classes, text[j], CC_CYRILLIC); ++j) {
         if (hasClass(classes, text[j], CC_LATIN)) {
             if (!out.append(text + lastLatin + 1, j - lastLatin))
                 return false;
@@ -45,11 +46,11 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, con
 }
 
 // A bracketed passage at text[i] is copied as it stands, without its brackets; an unclosed one runs to
-// the end of the text.
-bool copyBracketedPassage(unsigned char bounding, const unsigned char* text, size_t& i, TextBuffer& out,
-                          ConversionTrace* trace) {
+// the passage end or the end of the text.
+bool copyBracketedPassage(unsigned char bounding, unsigned char passageEnd, const unsigned char* text,
+                          size_t& i, TextBuffer& out, ConversionTrace* trace) {
     size_t j = i + 1;
-    while (text[j] != 0 && text[j] != bounding)
+    while (text[j] != 0 && text[j] != bounding && text[j] != passageEnd)
         ++j;
     if (!out.append(text + i + 1, j - i - 1))
         return false;
@@ -210,8 +211,8 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
 }
 
 // The scan of a text word by word; with a flow, the stretches that can flow through the actions first.
-bool scanText(ConversionTable& table, Direction direction, unsigned char* text, TextBuffer& out,
-              const Flow* flow) {
+bool scanText(ConversionTable& table, Direction direction, unsigned char passageEnd, unsigned char* text,
+              TextBuffer& out, const Flow* flow) {
     const CharClassTable& classes = *table.classes;
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
@@ -231,9 +232,9 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
         if (hasClass(classes, c, script))
             done = convertRun(table, direction, text, i, out);
         else if (bounding != 0 && direction == CyrToLat && hasClass(classes, c, CC_LATIN))
-            done = copyLatinPassage(classes, bounding, text, i, out, trace);
+            done = copyLatinPassage(classes, bounding, passageEnd, text, i, out, trace);
         else if (bounding != 0 && direction == LatToCyr && c == bounding)
-            done = copyBracketedPassage(bounding, text, i, out, trace);
+            done = copyBracketedPassage(bounding, passageEnd, text, i, out, trace);
         else {
             done = out.append(c);
             if (trace)
@@ -248,7 +249,8 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char* text, 
 
 } // namespace
 
-bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int direction) {
+bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int direction,
+                                  unsigned char passageEnd) {
     unsigned char* text = static_cast<unsigned char*>(lockBlock(source));
     if (!text)
         return false;
@@ -276,7 +278,7 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
         prepareFlow(*classes, index, toward, boundingChar, flow);
     SpellingMemo memo; // takes memory only when a dictionary of fixed answers chooses spellings
     ActiveSpellingMemo remembering(&memo);
-    const bool converted = scanText(*this, toward, text, out, flowing ? &flow : nullptr);
+    const bool converted = scanText(*this, toward, passageEnd, text, out, flowing ? &flow : nullptr);
     unlockBlock(source);
     const bool terminated = out.finish();
     if (!converted || !terminated) {

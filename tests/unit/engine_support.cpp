@@ -48,10 +48,11 @@ std::string textOfBlock(MemoryBlock block) {
     return text;
 }
 
-std::optional<std::string> convertText(ConversionTable& table, Direction direction, const std::string& text) {
+std::optional<std::string> convertText(ConversionTable& table, Direction direction, const std::string& text,
+                                       unsigned char passageEnd) {
     MemoryBlock source = blockWithText(text);
     MemoryBlock result = nullptr;
-    const bool converted = table.convertText(source, &result, direction);
+    const bool converted = table.convertText(source, &result, direction, passageEnd);
     freeBlock(source);
     if (!converted)
         return std::nullopt;

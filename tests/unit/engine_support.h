@@ -21,7 +21,8 @@ std::unique_ptr<ConversionTable> commonTable(const std::vector<Rule>& rules, cha
 std::optional<std::string> convertWord(ConversionTable& table, Direction direction, const std::string& word);
 
 // The converted text through convertText; nullopt when it failed.
-std::optional<std::string> convertText(ConversionTable& table, Direction direction, const std::string& text);
+std::optional<std::string> convertText(ConversionTable& table, Direction direction, const std::string& text,
+                                       unsigned char passageEnd = 0);
 
 // A movable block holding the text and its NUL.
 MemoryBlock blockWithText(const std::string& text);

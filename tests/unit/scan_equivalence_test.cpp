@@ -142,6 +142,32 @@ TEST(ScanEquivalence, WholeTextsConvertTheSameWithAndWithoutTheIndex) {
     }
 }
 
+// Pieces of text with a passage end between them convert in one call as each would alone, passages
+// (closed, unclosed and empty) included.
+TEST(ScanEquivalence, PiecesWithAPassageEndBetweenThemConvertAsEachAlone) {
+    std::mt19937 random(1998);
+    const char end = '\x98';
+    for (int round = 0; round < 200; ++round) {
+        ConversionTable table;
+        fillWithRandomRules(random, table);
+        table.boundingChar = round % 4 ? '~' : 0;
+        std::vector<std::string> pieces;
+        for (const std::string text = randomWordsText(random); pieces.size() < 12;) {
+            const size_t from = random() % text.size();
+            pieces.push_back(text.substr(from, random() % 12));
+        }
+        for (const Direction direction : {CyrToLat, LatToCyr}) {
+            std::string joined, alone;
+            for (const std::string& piece : pieces) {
+                joined += piece + end;
+                alone += *convertText(table, direction, piece) + end;
+            }
+            ASSERT_EQ(convertText(table, direction, joined, static_cast<unsigned char>(end)), alone)
+                << "round " << round << ": " << utf8(joined);
+        }
+    }
+}
+
 // Keys crowding one letter have their candidates split by the letter after it, and past some 65,535 of
 // them the count of candidates a position skips no longer fits its field; neither may change a result.
 TEST(ScanEquivalence, ALetterThatManyKeysBeginWithConvertsTheSame) {

@@ -235,6 +235,13 @@ private:
         return 0;
     }
 
+    bool onlyPatternChars(const char* text) const {
+        for (; *text; ++text)
+            if (!hasClass(classes_, static_cast<unsigned char>(*text), CC_META))
+                return false;
+        return true;
+    }
+
     bool applies(const ConversionRule& rule, Direction direction) const {
         return prepareRule(classes_, keyOf(rule, direction), targetOf(rule, direction)).usable &&
                foreignByte(keyOf(rule, direction), direction) == 0;
@@ -266,11 +273,24 @@ private:
                         cyrillicFirst ? "Latin" : "Cyrillic"));
             return;
         }
-        // The reverse of a Common pair may do nothing on purpose (ь ^ drops a letter one way only).
+        // The reverse of a Common pair may do nothing on purpose (ь ^ drops a letter one way only): a
+        // side of pattern characters alone says so.
         const ConversionRule* pair = partner(rule, direction);
-        if (!applies(rule, direction) &&
-            !(pair && applies(*pair, direction == CyrToLat ? LatToCyr : CyrToLat)))
+        const bool dropIdiom = pair && applies(*pair, direction == CyrToLat ? LatToCyr : CyrToLat) &&
+                               (onlyPatternChars(key) || onlyPatternChars(target));
+        const PreparedRule prepared = prepareRule(classes_, key, target);
+        if (!applies(rule, direction) && !dropIdiom)
             warn(rule.line, neverApplies(key, direction));
+        else if (applies(rule, direction) && prepared.consumed == 0)
+            warn(rule.line, format("the key \"%s\" covers no letter, yet the rule applies: it writes \"%s\" "
+                                   "at the start of every word it matches",
+                                   key,
+                                   std::string(reinterpret_cast<const char*>(prepared.emitted),
+                                               static_cast<size_t>(prepared.emittedLength))));
+        if (std::strchr(target, static_cast<char>(kHeldPlace)))
+            warn(rule.line, format("the target \"%s\" holds the byte 0x98, which code page 1251 has no "
+                                   "character for: no Unicode text can take it",
+                                   target));
         if (holdsLetterOf(classes_, target, script))
             warn(rule.line, format("the target \"%s\" holds %s letters, which a conversion to %s hardly ever "
                                    "writes",

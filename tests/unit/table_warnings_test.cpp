@@ -75,6 +75,14 @@ TEST(TableWarnings, FindsWhatWillNotDoWhatItsAuthorMeant) {
         {"[T:Cyr2Lat]\n# x\n", 2, "no letter to cover"},
         {"[T:Lat2Cyr]\n$# x\n", 2, "no letter to cover"},
         {"[T:Cyr2Lat]\nа-б ab\n", 2, "holds \"-\", which no Cyrillic word holds"},
+        // One side of a Common line that never applies, beside one that does: only a side of pattern
+        // characters alone (ь ^) does nothing on purpose.
+        {"[T:Common]\nв1 v\n", 2, "holds \"1\", which no Cyrillic word holds"},
+        {"[T:Common]\nв v1\n", 2, "holds \"1\", which no Latin word holds"},
+        {"[T:Common]\n^# x\n", 2, "the key \"^#\" covers no letter, yet the rule applies: it writes \"x\""},
+        {"[T:Lat2Cyr]\nx^$ ^$\n^$ б\n", 3, "the key \"^$\" covers no letter, yet the rule applies"},
+        {"[T:Cyr2Lat]\nа a\x98\n", 2, "holds the byte 0x98"},
+        {"[T:Common]\nж zh\x98\n", 2, "the byte 0x98, which code page 1251 has no character for"},
         {"[T:Common]\nа a\nа a\n", 3, "same rule as line 2"},
         {"[T:Cyr2Lat]\nщ sht\nщ sh\n", 3, "line 2, which always comes first"},
         {"[T:Lat2Cyr]\nщ sht\n", 2, "columns look swapped: a Lat2Cyr line is written Latin first"},

@@ -41,7 +41,7 @@ MemoryBlock UnicodeToEngine::finish(size_t length) {
 }
 
 void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes,
-                                             unsigned char script) {
+                                             unsigned char script, unsigned char bounding) {
     constexpr uint32_t kModifierApostrophe = 0x02BC;
     constexpr unsigned char kApostrophe = 0x92; // ’
     if (!classes.joins[kApostrophe] || heldCount_ == 0)
@@ -52,13 +52,20 @@ void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharC
     size_t next = 0; // where the next held character's form starts
     size_t kept = 0; // where the next one kept goes: never past `next`
     size_t keptCount = 0;
+    auto betweenLetters = [&](size_t i) {
+        return i > 0 && hasClass(classes, bytes[i - 1], script) && hasClass(classes, bytes[i + 1], script);
+    };
+    bool inPassage = false;
     for (size_t i = 0; bytes[i] != 0; ++i) {
+        // A bounding byte opens or closes a passage, as the conversion reads it, unless it joins a word.
+        if (bounding != 0 && bytes[i] == bounding &&
+            (inPassage || !classes.joins[bounding] || !betweenLetters(i)))
+            inPassage = !inPassage;
         if (bytes[i] != kHeldPlace)
             continue;
         const size_t length = heldLength(held_[next]);
         const uint32_t character = heldCodePoint(held_ + next, length);
-        if (character == kModifierApostrophe && i > 0 && hasClass(classes, bytes[i - 1], script) &&
-            hasClass(classes, bytes[i + 1], script)) {
+        if (character == kModifierApostrophe && !inPassage && betweenLetters(i)) {
             bytes[i] = kApostrophe;
         } else {
             std::memmove(held_ + kept, held_ + next, length);

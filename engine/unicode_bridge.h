@@ -47,8 +47,10 @@ public:
     // In a table whose classes join words at the apostrophe ’, the modifier letter apostrophe ʼ (U+02BC,
     // which the code page lacks) between two letters of `script` becomes ’ in the finished `engineText`
     // and is no longer held: it is the word's apostrophe, which the table's rules read (the shipped
-    // ones drop it), and what they leave of it comes back as ’. Elsewhere it keeps its held place.
-    void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script);
+    // ones drop it), and what they leave of it comes back as ’. Elsewhere it keeps its held place, and
+    // so inside a passage of the `bounding` character (0 for none), which is copied as it stands.
+    void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script,
+                                unsigned char bounding = 0);
 
     // The characters set aside, one after another in their UTF-8 form, `heldSize` bytes in all.
     const unsigned char* held() const { return held_; }

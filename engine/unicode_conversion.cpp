@@ -28,12 +28,19 @@ UnicodeConversion::~UnicodeConversion() {
     freeBlock(result_);
 }
 
+// On the way to Latin a passage is a run of Latin letters, which an apostrophe between Cyrillic ones
+// never lies in; on the way back it is bracketed by the bounding character.
+void UnicodeConversion::readApostrophes() {
+    const bool toLatin = direction_ == CyrToLat;
+    text_.readApostrophesInWords(engineText_, *table_.classes, toLatin ? CC_CYRILLIC : CC_LATIN,
+                                 toLatin ? 0 : table_.boundingChar);
+}
+
 UnicodeOutcome UnicodeConversion::takeUtf8(const char* utf8, size_t size, size_t& badOffset) {
     engineText_ = decodeUtf8(utf8, size, text_, badOffset);
     if (!engineText_)
         return badOffset == SIZE_MAX ? UnicodeOutcome::NoMemory : UnicodeOutcome::InvalidText;
-    text_.readApostrophesInWords(engineText_, *table_.classes,
-                                 direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
+    readApostrophes();
     return UnicodeOutcome::Converted;
 }
 
@@ -41,8 +48,7 @@ UnicodeOutcome UnicodeConversion::takeUtf16(const uint16_t* units, size_t length
     engineText_ = decodeUtf16(units, length, text_);
     if (!engineText_)
         return UnicodeOutcome::NoMemory;
-    text_.readApostrophesInWords(engineText_, *table_.classes,
-                                 direction_ == CyrToLat ? CC_CYRILLIC : CC_LATIN);
+    readApostrophes();
     return UnicodeOutcome::Converted;
 }
 

@@ -55,6 +55,8 @@ public:
     MemoryBlock utf16Block();
 
 private:
+    void readApostrophes();
+
     ConversionTable& table_;
     Direction direction_;
     UnicodeToEngine text_;

@@ -87,6 +87,10 @@ TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
     auto allLetters = apostropheTable(true);
     auto baseLetters = apostropheTable(false);
     auto keeps = apostropheTable(true, false);
+    auto tilde = apostropheTable(true);
+    tilde->boundingChar = '~';
+    auto apostrophe = apostropheTable(true);
+    apostrophe->boundingChar = static_cast<unsigned char>(cp1251("’")[0]);
     struct Case {
         const char* what;
         ConversionTable* table;
@@ -106,6 +110,11 @@ TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
         {"a table without every Cyrillic letter: no apostrophe joins", baseLetters.get(), CyrToLat, u"пʼа",
          u"pʼa"},
         {"a table that keeps apostrophes writes the code page's own", keeps.get(), CyrToLat, u"пʼа", u"p’a"},
+        // A passage is copied as it stands, and ’ as the bounding character is not closed by ʼ.
+        {"in a bracketed passage: copied", tilde.get(), LatToCyr, u"~aʼb~ ~pʼa", u"aʼb pʼa"},
+        {"in a passage bracketed by ’", apostrophe.get(), LatToCyr, u"’aʼb", u"aʼb"},
+        {"in a passage bracketed by ’, closed", apostrophe.get(), LatToCyr, u"’aʼb’ ka", u"aʼb ка"},
+        {"a Latin passage on the way to Latin", tilde.get(), CyrToLat, u"кʼа aʼb", u"ka ~aʼb~"},
     };
     for (const Case& c : cases) {
         MemoryBlock source = blockOf(c.text, true);

@@ -33,6 +33,9 @@ public:
     // Forgets every text, keeping the memory.
     void clear();
 
+    // The slots that finding and adding have looked at so far: the index's work.
+    size_t probes() const { return probes_; }
+
 private:
     struct Slot {
         uint64_t hash;
@@ -52,4 +55,5 @@ private:
     char* texts_ = nullptr;
     size_t textsUsed_ = 0;
     size_t textsSize_ = 0;
+    mutable size_t probes_ = 0;
 };

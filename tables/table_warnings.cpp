@@ -4,7 +4,7 @@
 
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
-#include "engine/conversion_trace.h"
+#include "engine/rule_index.h"
 #include "engine/rule_matching.h"
 #include "platform/profile.h"
 #include "tables/table_lines.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -165,17 +166,6 @@ private:
     bool inRules_ = false;
     bool inOptions_ = false;
     int32_t warnedLongLine_ = 0;
-};
-
-// The rules the plain scan applies to a word, in order, with the place each one starts.
-class StepTrace : public ConversionTrace {
-public:
-    void ruleApplied(const ConversionRule& rule, int32_t position, int32_t) override {
-        if (position == 0)
-            first = &rule;
-    }
-
-    const ConversionRule* first = nullptr;
 };
 
 struct List {
@@ -350,13 +340,12 @@ private:
         return letters;
     }
 
-    // The default spelling of a word on its own, told to `steps` when given; false when memory ran out.
-    bool spellAlone(const std::string& word, StepTrace* steps, std::string& spelling) {
+    // The default spelling of a word on its own; false when memory ran out.
+    bool spellAlone(const std::string& word, std::string& spelling) {
         TextBuffer buffer;
         buffer.open(64);
         if (!buffer.handle)
             return false;
-        InstalledConversionTrace traced(steps ? steps : installedConversionTrace());
         const bool spelled = table_.appendDefaultSpelling(
             reinterpret_cast<const unsigned char*>(word.c_str()), static_cast<int32_t>(word.size()), buffer);
         spelling.assign(reinterpret_cast<const char*>(buffer.data), spelled ? buffer.length : 0);
@@ -380,19 +369,39 @@ private:
         const std::string word = folded(classes_, rule.latin);
         const std::string written(reinterpret_cast<const char*>(prepared.emitted),
                                   static_cast<size_t>(prepared.emittedLength));
-        // The indexed scan says whether the spelling differs; only then does the plain scan, which tries
-        // every rule at every place, say which rule came first.
         std::string spelling;
-        if (!spellAlone(word, nullptr, spelling) || spelling == written)
+        if (!spellAlone(word, spelling) || spelling == written)
             return;
-        StepTrace steps;
-        if (!spellAlone(word, &steps, spelling) || !steps.first || steps.first == &rule ||
-            lettersOfKey(steps.first->latin) == word)
+        const ConversionRule* first = firstRuleAtStart(word);
+        if (!first || first == &rule || lettersOfKey(first->latin) == word)
             return;
         warn(rule.line,
              format("the default spelling of \"%s\" is \"%s\", not \"%s\": ", rule.latin, spelling, written) +
-                 format("\"%s %s\" at line %s comes first", steps.first->latin, steps.first->cyrillic,
-                        numberText(steps.first->line)));
+                 format("\"%s %s\" at line %s comes first", first->latin, first->cyrillic,
+                        numberText(first->line)));
+    }
+
+    // The rule that the scan applies first to the word, at its first byte: a word-start rule before any
+    // other. Through the index, as the scan finds it, so that a table of many keys is not read whole for
+    // each of them; without one, the list is read once in the scan's own order.
+    const ConversionRule* firstRuleAtStart(const std::string& word) const {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(word.c_str());
+        const WordLength end{static_cast<int32_t>(word.size())};
+        if (const RuleIndex* index = table_.latToCyrRuleIndex()) {
+            const PreparedRule* first = matchingWordStart(*index, bytes, end);
+            if (!first)
+                first = firstMatchingCandidate(*index, PositionAction{}, bytes, end, 0, bytes[1]);
+            return first ? &table_.latToCyrRules[first - index->prepared] : nullptr;
+        }
+        for (const bool wordStart : {true, false})
+            for (int32_t r = 0; r < table_.latToCyrCount; ++r) {
+                const ConversionRule& rule = table_.latToCyrRules[r];
+                const PreparedRule prepared = prepareRule(classes_, rule.latin, rule.cyrillic);
+                if (prepared.usable && (prepared.form == KeyForm::WordStart) == wordStart &&
+                    keyMatchesAt(classes_, prepared, bytes, end, 0))
+                    return &rule;
+            }
+        return nullptr;
     }
 
     ConversionTable& table_;

@@ -58,6 +58,10 @@
 #define IDS_CLIPBOARD_NOT_RESTORED 138
 #define IDS_HOTKEY_NO_NAME 139 // the setting
 
+// Strings: why a key cannot be a hot key, one per refused key in the order of HotKeyRefusal, each with
+// "%s" for the setting or the dialog's label
+#define IDS_HOTKEY_REFUSED_FIRST 140 // 140 to 147
+
 // Strings: our lexicon MORVANE.LEX beside the program
 #define IDS_LEXICON_REFUSED 150           // why, as "%s"
 #define IDS_DICTIONARY_LEXICON 151        // the check box's tooltip goes on with it: the lexicon alone

@@ -53,6 +53,24 @@ uint32_t functionKeyOf(const char* part, size_t length) {
     return number <= 24 ? kKeyF1 + number - 1 : 0;
 }
 
+constexpr uint32_t kKeyTab = 0x09;
+constexpr uint32_t kKeyEscape = 0x1B;
+constexpr uint32_t kKeyF4 = 0x73;
+
+// Named only to be refused.
+const Name kSystemKeys[] = {{"Tab", kKeyTab}, {"Esc", kKeyEscape}};
+
+const struct {
+    uint32_t modifiers;
+    uint32_t key;
+    HotKeyRefusal refusal;
+} kRefused[] = {
+    {HOTKEY_CTRL, 'C', HOTKEY_REFUSED_COPY},       {HOTKEY_CTRL, 'V', HOTKEY_REFUSED_PASTE},
+    {HOTKEY_CTRL, 'X', HOTKEY_REFUSED_CUT},        {HOTKEY_CTRL, 'Z', HOTKEY_REFUSED_UNDO},
+    {HOTKEY_CTRL, 'A', HOTKEY_REFUSED_SELECT_ALL}, {HOTKEY_ALT, kKeyF4, HOTKEY_REFUSED_CLOSE},
+    {HOTKEY_ALT, kKeyTab, HOTKEY_REFUSED_SWITCH},  {HOTKEY_CTRL, kKeyEscape, HOTKEY_REFUSED_START},
+};
+
 // The key's code; 0 when the part names no key.
 uint32_t keyOf(const char* part, size_t length) {
     if (length == 1) {
@@ -67,9 +85,15 @@ uint32_t keyOf(const char* part, size_t length) {
     return functionKeyOf(part, length);
 }
 
-} // namespace
+uint32_t systemKeyOf(const char* part, size_t length) {
+    for (const Name& k : kSystemKeys)
+        if (sameName(part, length, k.text))
+            return k.code;
+    return 0;
+}
 
-bool parseHotKey(const char* text, HotKey* hotKey) {
+// parseHotKey, with the keys named only to be refused when `systemKeys` is set.
+bool parse(const char* text, HotKey* hotKey, bool systemKeys) {
     if (!text)
         return false;
     if (*text == '\0') {
@@ -82,6 +106,8 @@ bool parseHotKey(const char* text, HotKey* hotKey) {
         const size_t length = plus ? static_cast<size_t>(plus - part) : std::strlen(part);
         if (!plus) { // the last part is the key
             parsed.key = keyOf(part, length);
+            if (parsed.key == 0 && systemKeys)
+                parsed.key = systemKeyOf(part, length);
             if (parsed.key == 0)
                 return false;
             *hotKey = parsed;
@@ -94,6 +120,10 @@ bool parseHotKey(const char* text, HotKey* hotKey) {
         part = plus + 1;
     }
 }
+
+} // namespace
+
+bool parseHotKey(const char* text, HotKey* hotKey) { return parse(text, hotKey, false); }
 
 std::string formatHotKey(const HotKey& hotKey) {
     if (hotKey.none() || !hasKeyName(hotKey.key))
@@ -120,4 +150,16 @@ bool hasKeyName(uint32_t key) {
         if (k.code == key)
             return true;
     return false;
+}
+
+HotKeyRefusal refusalOf(const HotKey& hotKey) {
+    for (const auto& r : kRefused)
+        if (r.modifiers == hotKey.modifiers && r.key == hotKey.key)
+            return r.refusal;
+    return HOTKEY_NOT_REFUSED;
+}
+
+HotKeyRefusal refusalOfText(const char* text) {
+    HotKey hotKey;
+    return parse(text, &hotKey, true) ? refusalOf(hotKey) : HOTKEY_NOT_REFUSED;
 }

@@ -36,3 +36,25 @@ std::string formatHotKey(const HotKey& hotKey);
 
 // Whether the syntax has a name for this virtual-key code.
 bool hasKeyName(uint32_t key);
+
+// Keys that every program or the desktop needs: a hot key takes its key from all of them, and the
+// conversion itself types Ctrl+C and Ctrl+V. Each is refused, with its own reason.
+enum HotKeyRefusal {
+    HOTKEY_NOT_REFUSED = 0,
+    HOTKEY_REFUSED_COPY,       // Ctrl+C
+    HOTKEY_REFUSED_PASTE,      // Ctrl+V
+    HOTKEY_REFUSED_CUT,        // Ctrl+X
+    HOTKEY_REFUSED_UNDO,       // Ctrl+Z
+    HOTKEY_REFUSED_SELECT_ALL, // Ctrl+A
+    HOTKEY_REFUSED_CLOSE,      // Alt+F4
+    HOTKEY_REFUSED_SWITCH,     // Alt+Tab
+    HOTKEY_REFUSED_START,      // Ctrl+Esc
+};
+constexpr int kHotKeyRefusalCount = 8;
+
+// Why the key is refused; HOTKEY_NOT_REFUSED for any other key.
+HotKeyRefusal refusalOf(const HotKey& hotKey);
+
+// The same for a text as the settings hold it: "Alt+Tab" and "Ctrl+Esc" are refused too, though the
+// syntax has no name for their keys (they are no hot key either way).
+HotKeyRefusal refusalOfText(const char* text);

@@ -54,6 +54,10 @@ bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
         UnregisterHotKey(AppState.mainWindow, id);
     AppState.hotKeyRegistered[action] = false;
     const HotKeySetting& setting = AppState.hotKeys.of[action];
+    if (setting.refused != HOTKEY_NOT_REFUSED) {
+        *problem = Formatted(IDS_HOTKEY_REFUSED_FIRST + setting.refused - 1, hotKeySettingName(action));
+        return false;
+    }
     if (!setting.parsed) {
         *problem = Formatted(IDS_HOTKEY_BAD_VALUE, setting.value, hotKeySettingName(action));
         return false;
@@ -78,6 +82,8 @@ bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
 
 std::string RegisterHotKeys() {
     std::string problems;
+    if (!AppState.hotKeys.on)
+        return problems;
     for (int i = 0; i < kHotKeyActionCount; ++i) {
         std::string problem;
         if (!RegisterActionHotKey(static_cast<HotKeyAction>(i), &problem))
@@ -118,12 +124,44 @@ void UnregisterHotKeys() {
     }
 }
 
+namespace {
+
+constexpr UINT kReleaseTick = 30;
+
+// The hot key whose key is still down since it was last taken; 0 when none. Where the system repeats a
+// held hot key (Wine does, whatever the registration asked), the repeats come in as presses.
+WPARAM pressedId = 0;
+
+bool KeyDown(uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; }
+
+// True when this is a new press, not a repeat of the one still held.
+bool TakePress(HWND window, WPARAM id, const HotKey& hotKey) {
+    if (pressedId == id && KeyDown(hotKey.key))
+        return false;
+    pressedId = id;
+    SetTimer(window, kHotKeyReleaseTimer, kReleaseTick, nullptr);
+    return true;
+}
+
+} // namespace
+
+INT_PTR OnHotKeyReleaseTimer(HWND window) {
+    const WPARAM id = pressedId;
+    if (id >= 1 && id <= kHotKeyActionCount && KeyDown(AppState.hotKeys.of[id - 1].hotKey.key))
+        return TRUE;
+    pressedId = 0;
+    KillTimer(window, kHotKeyReleaseTimer);
+    return TRUE;
+}
+
 // A press while a conversion runs is dropped, Undo's too: it would change the clipboard under it.
 INT_PTR OnHotKey(HWND window, WPARAM id) {
-    if (SelectionConversionRunning() || id < 1 || id > kHotKeyActionCount)
+    if (id < 1 || id > kHotKeyActionCount)
         return TRUE;
     const auto action = static_cast<HotKeyAction>(id - 1);
     const HotKey& hotKey = AppState.hotKeys.of[action].hotKey;
+    if (!TakePress(window, id, hotKey) || SelectionConversionRunning())
+        return TRUE;
     switch (action) {
     case HOTKEY_CONVERT: StartSelectionConversion(window, hotKey, true, CyrToLat); break;
     case HOTKEY_TO_LATIN: StartSelectionConversion(window, hotKey, false, CyrToLat); break;

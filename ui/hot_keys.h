@@ -12,7 +12,8 @@
 // a key that another program holds, a key that an earlier action already has).
 bool RegisterActionHotKey(HotKeyAction action, std::string* problem);
 
-// Registers every action's hot key; the problems, one line each ("" when there is none).
+// Registers every action's hot key, none while the switch is off; the problems, one line each ("" when
+// there is none).
 std::string RegisterHotKeys();
 
 // Unregisters them all; at close, and before they are set anew.
@@ -25,5 +26,9 @@ std::string HotKeyTextOf(UINT command);
 // The tooltips of C2L, L2C and Undo with their registered hot keys, "... (Ctrl+Shift+F11)".
 void RefreshHotKeyTips();
 
-// WM_HOTKEY: the action of the hot key with that id.
+// The tool window's timer that watches a pressed hot key until it is let go of.
+constexpr UINT_PTR kHotKeyReleaseTimer = 14;
+
+// WM_HOTKEY: the action of the hot key with that id, once per press.
 INT_PTR OnHotKey(HWND window, WPARAM id);
+INT_PTR OnHotKeyReleaseTimer(HWND window);

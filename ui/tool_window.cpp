@@ -160,7 +160,11 @@ INT_PTR OnTrayCallback(HWND window, LPARAM mouseMessage) {
 }
 
 INT_PTR OnTimer(HWND window, WPARAM timer) {
-    return timer == kSelectionTimer ? OnSelectionTimer(window) : FALSE;
+    switch (timer) {
+    case kSelectionTimer: return OnSelectionTimer(window);
+    case kHotKeyReleaseTimer: return OnHotKeyReleaseTimer(window);
+    }
+    return FALSE;
 }
 
 } // namespace

@@ -81,6 +81,14 @@ TEST_F(HotKeys, KeysThatCannotBeHadAreNamedInABalloonAtStart) {
          "HotKeyUndo", "Shift+", 0},
         {"twice", "HotKeyToCyrillic=pause\r\n", "Pause is already the hot key of HotKeyConvert",
          "HotKeyToCyrillic", "Pause", 0},
+        // Keys every program needs, with the reason; kept in the file as written.
+        {"copy", "HotKeyToLatin=ctrl+c\r\n",
+         "Ctrl+C copies in every program: it cannot be the hot key of HotKeyToLatin.", "HotKeyToLatin",
+         "ctrl+c", MOD_SHIFT},
+        {"desktop", "HotKeyToLatin=Alt+F4\r\nHotKeyToCyrillic=Alt+Tab\r\n",
+         "Alt+F4 closes the window in every program: it cannot be the hot key of HotKeyToLatin.\n"
+         "Alt+Tab switches between the windows: it cannot be the hot key of HotKeyToCyrillic.",
+         "HotKeyToCyrillic", "Alt+Tab", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +98,8 @@ TEST_F(HotKeys, KeysThatCannotBeHadAreNamedInABalloonAtStart) {
         ASSERT_NE(balloon, nullptr);
         EXPECT_EQ(balloonText(balloon), c.balloon);
         EXPECT_TRUE(heldBySomeone(c.heldModifiers, VK_PAUSE)) << "the good keys are had all the same";
+        EXPECT_FALSE(heldBySomeone(MOD_CONTROL, 'C')) << "every program keeps its copy key";
+        EXPECT_FALSE(heldBySomeone(MOD_ALT, VK_F4));
         dismissBalloon(balloon);
         EXPECT_EQ(morvane.close(), 0);
         // What could not be read stays as the user wrote it; a key given twice is written canonical.

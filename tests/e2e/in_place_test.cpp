@@ -165,6 +165,26 @@ TEST_F(InPlace, EachKeyAndEachSelection) {
     }
 }
 
+// Held down, the key converts once, however often the system repeats it: the repeats are pressed here,
+// as the display's own key repeat would send them.
+TEST_F(InPlace, AKeyHeldDownConvertsOnce) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-held")));
+    Notepad notepad;
+    ASSERT_TRUE(notepad.start(wide("щастие")));
+    putUnicode(L"the user's own");
+    ASSERT_TRUE(xdotool(std::string("search --name '") + kNotepadTitle +
+                        "' windowfocus --sync sleep 0.3 keydown Pause sleep 0.4 keydown Pause sleep 0.4 "
+                        "keydown Pause sleep 0.4 keydown Pause sleep 0.4 keydown Pause keyup Pause"));
+    Sleep(1500); // long enough for a second conversion, should one come
+    EXPECT_EQ(waitForText(notepad, wide("shtastie")), "shtastie");
+    HWND balloon = currentBalloon(morvane.window);
+    EXPECT_NE(balloon ? balloonText(balloon) : "", "No text is selected!") << "a second run";
+    EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"the user's own"; }, 5000))
+        << utf8Of(clipboardUnicode());
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // A window of this program's own that stops answering once it has seen the hot key let go of: a program
 // that never answers the copy, held until the scenario lets it go.
 class HungTarget {

@@ -75,6 +75,8 @@ TEST_F(HotKeySettingsFile, ReadsEachKeyOrItsDefault) {
         {"HotKeyUndo=Shift+Paws\r\n", "Pause|||?Shift+Paws"},
         {"HotKeyConvert=  F5  \r\n", "F5|||Shift+Pause"}, // the blanks around a value are not its own
         {"HotKeyConvert=Ctrl+Ctrl+A\r\nHotKeyToLatin=F25\r\n", "?Ctrl+Ctrl+A|?F25||Shift+Pause"},
+        // Refused keys are off, and keep the value as written.
+        {"HotKeyConvert=ctrl+c\r\nHotKeyUndo=Alt+Tab\r\n", "?ctrl+c|||?Alt+Tab"},
     };
     for (const auto& c : cases) {
         write(std::string("[Options]\r\n") + c.options + kTables);
@@ -123,4 +125,47 @@ TEST_F(HotKeySettingsFile, WhatTheDialogSetsReadsBackTheSame) {
     }
     writeHotKeySettings(settings, kSection, path.c_str());
     EXPECT_EQ(shown(readHotKeySettings(kSection, path.c_str())), "|Ctrl+Alt+F11|Shift+Win+9|ScrollLock");
+}
+
+TEST_F(HotKeySettingsFile, ARefusedKeyIsOffWithItsReasonAndStaysAsWritten) {
+    write(std::string("[Options]\r\nHotKeyToLatin=Ctrl+V\r\nHotKeyToCyrillic=ctrl+esc\r\n") + kTables);
+    HotKeySettings settings = readHotKeySettings(kSection, path.c_str());
+    EXPECT_EQ(settings.of[HOTKEY_TO_LATIN].refused, HOTKEY_REFUSED_PASTE);
+    EXPECT_TRUE(settings.of[HOTKEY_TO_LATIN].hotKey.none());
+    EXPECT_EQ(settings.of[HOTKEY_TO_CYRILLIC].refused, HOTKEY_REFUSED_START);
+    EXPECT_EQ(settings.of[HOTKEY_CONVERT].refused, HOTKEY_NOT_REFUSED);
+    writeHotKeySettings(settings, kSection, path.c_str());
+    EXPECT_EQ(valueOf(path, "HotKeyToLatin"), "Ctrl+V");
+    EXPECT_EQ(valueOf(path, "HotKeyToCyrillic"), "ctrl+esc");
+
+    // Set as the dialog would: refused there too, and nothing written over the file's value.
+    HotKey copy;
+    ASSERT_TRUE(parseHotKey("Ctrl+C", &copy));
+    setHotKey(settings.of[HOTKEY_CONVERT], copy);
+    EXPECT_FALSE(settings.of[HOTKEY_CONVERT].parsed);
+    EXPECT_EQ(settings.of[HOTKEY_CONVERT].refused, HOTKEY_REFUSED_COPY);
+    EXPECT_TRUE(settings.of[HOTKEY_CONVERT].hotKey.none());
+}
+
+// "HotKeys=Off" turns them all off, keeps each key, and is written only when the switch changed.
+TEST_F(HotKeySettingsFile, TheSwitchTurnsEveryKeyOffAndIsWrittenOnlyWhenItChanged) {
+    const struct {
+        const char* value; // nullptr: no line
+        bool on;
+    } cases[] = {{nullptr, true}, {"Off", false}, {"off", false}, {"OFF", false},
+                 {"On", true},    {"0", true},    {"Offf", true}, {"", true}};
+    for (const auto& c : cases) {
+        write(std::string("[Options]\r\n") + (c.value ? std::string("HotKeys=") + c.value + "\r\n" : "") +
+              "HotKeyToLatin=F8\r\n" + kTables);
+        HotKeySettings settings = readHotKeySettings(kSection, path.c_str());
+        const std::string what = c.value ? c.value : "(none)";
+        EXPECT_EQ(settings.on, c.on) << what;
+        EXPECT_EQ(formatHotKey(settings.of[HOTKEY_TO_LATIN].hotKey), "F8") << what;
+        writeHotKeySettings(settings, kSection, path.c_str());
+        EXPECT_EQ(valueOf(path, "HotKeys"), c.value ? c.value : "(missing)") << "unchanged: " << what;
+        settings.on = !settings.on;
+        writeHotKeySettings(settings, kSection, path.c_str());
+        EXPECT_EQ(valueOf(path, "HotKeys"), c.on ? "Off" : "(missing)") << "switched: " << what;
+        EXPECT_EQ(readHotKeySettings(kSection, path.c_str()).on, !c.on) << what;
+    }
 }

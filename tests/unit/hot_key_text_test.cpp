@@ -151,3 +151,47 @@ TEST(HotKeyText, KeysWithoutANameHaveNoText) {
         EXPECT_EQ(formatHotKey(hotKey), "") << key;
     }
 }
+
+// Keys that every program needs are refused, each with its own reason; the same key with another
+// modifier is a hot key like any other.
+TEST(HotKeyText, TheKeysOfEveryProgramAndOfTheDesktopAreRefused) {
+    const struct {
+        const char* text;
+        HotKeyRefusal refusal;
+    } cases[] = {
+        {"Ctrl+C", HOTKEY_REFUSED_COPY},
+        {"ctrl+v", HOTKEY_REFUSED_PASTE},
+        {"CTRL+X", HOTKEY_REFUSED_CUT},
+        {"Ctrl+Z", HOTKEY_REFUSED_UNDO},
+        {"Ctrl+A", HOTKEY_REFUSED_SELECT_ALL},
+        {"Alt+F4", HOTKEY_REFUSED_CLOSE},
+        {"alt+tab", HOTKEY_REFUSED_SWITCH},
+        {"Ctrl+Esc", HOTKEY_REFUSED_START},
+        {"Ctrl+Shift+C", HOTKEY_NOT_REFUSED},
+        {"Alt+C", HOTKEY_NOT_REFUSED},
+        {"C", HOTKEY_NOT_REFUSED},
+        {"Ctrl+Alt+F4", HOTKEY_NOT_REFUSED},
+        {"F4", HOTKEY_NOT_REFUSED},
+        {"Ctrl+B", HOTKEY_NOT_REFUSED},
+        {"Ctrl+Tab", HOTKEY_NOT_REFUSED}, // no hot key either: the syntax has no name for Tab
+        {"Alt+Tabs", HOTKEY_NOT_REFUSED},
+        {"Tab+Alt", HOTKEY_NOT_REFUSED},
+        {"", HOTKEY_NOT_REFUSED},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusalOfText(c.text), c.refusal) << c.text;
+        HotKey hotKey;
+        if (parseHotKey(c.text, &hotKey)) {
+            EXPECT_EQ(refusalOf(hotKey), c.refusal) << c.text;
+        }
+    }
+    // Tab and Esc are still no hot key's name: they are named only to be refused.
+    HotKey untouched;
+    EXPECT_FALSE(parseHotKey("Alt+Tab", &untouched));
+    EXPECT_FALSE(parseHotKey("Ctrl+Esc", &untouched));
+    EXPECT_EQ(refusalOfText(nullptr), HOTKEY_NOT_REFUSED);
+    // The codes the dialog's controls give.
+    EXPECT_EQ(refusalOf({HOTKEY_ALT, 0x09}), HOTKEY_REFUSED_SWITCH);
+    EXPECT_EQ(refusalOf({HOTKEY_CTRL, 0x1B}), HOTKEY_REFUSED_START);
+    EXPECT_EQ(refusalOf({HOTKEY_CTRL | HOTKEY_WIN, 0x1B}), HOTKEY_NOT_REFUSED);
+}

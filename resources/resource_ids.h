@@ -57,6 +57,8 @@
 #define IDS_NOT_PASTED 137
 #define IDS_CLIPBOARD_NOT_RESTORED 138
 #define IDS_HOTKEY_NO_NAME 139 // the setting
+#define IDS_CONVERTED_TO_LATIN 148
+#define IDS_CONVERTED_TO_CYRILLIC 149
 
 // Strings: why a key cannot be a hot key, one per refused key in the order of HotKeyRefusal, each with
 // "%s" for the setting or the dialog's label

@@ -1,10 +1,16 @@
 // ui/balloon.cpp: the notice balloon, a modeless dialog whose one owner-drawn button is the whole picture.
+//
+// It is shown without being activated and never gets the focus, so the keys the user types go on to the
+// window they were typed in; it hears of the next click or key press anywhere through low-level input
+// hooks that live only while it shows.
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
 #include "ui/gdi_guards.h"
 #include "ui/messages.h"
 
 namespace {
+
+constexpr UINT_PTR kLifetimeTimer = 1;
 
 constexpr int kIconSpace = 22;
 constexpr int kIconSize = 16;
@@ -17,12 +23,44 @@ struct BalloonStateRecord {
     int32_t anchorY;
     UINT stringId; // 0: `text` is given
     UINT iconId;
+    UINT lifetime; // milliseconds
     HICON icon;
     char text[512];
     COLORREF background;
     HBRUSH brush;
     NotifyBalloon* current;
+    HHOOK keyboardHook;
+    HHOOK mouseHook;
 } BalloonState = {};
+
+// Input that the system and the program itself inject (the conversion's Ctrl+C and Ctrl+V) is not the
+// user's next key.
+void CloseOnInput(bool injected) {
+    if (!injected && BalloonState.current && BalloonState.current->window)
+        PostMessageA(BalloonState.current->window, WM_CLOSE, 0, 0);
+}
+
+LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
+        CloseOnInput((reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->flags & LLKHF_INJECTED) != 0);
+    return CallNextHookEx(BalloonState.keyboardHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION &&
+        (wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN || wParam == WM_MBUTTONDOWN ||
+         wParam == WM_NCLBUTTONDOWN || wParam == WM_NCRBUTTONDOWN))
+        CloseOnInput((reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED) != 0);
+    return CallNextHookEx(BalloonState.mouseHook, code, wParam, lParam);
+}
+
+void Unhook() {
+    if (BalloonState.keyboardHook)
+        UnhookWindowsHookEx(BalloonState.keyboardHook);
+    if (BalloonState.mouseHook)
+        UnhookWindowsHookEx(BalloonState.mouseHook);
+    BalloonState.keyboardHook = BalloonState.mouseHook = nullptr;
+}
 
 HFONT BalloonFont(HWND balloon) { return reinterpret_cast<HFONT>(SendMessageA(balloon, WM_GETFONT, 0, 0)); }
 
@@ -56,8 +94,6 @@ INT_PTR OnInitDialog(HWND balloon) {
     RECT bounds;
     GetWindowRect(GetDesktopWindow(), &bounds);
     bounds.bottom = GetSystemMetrics(SM_CYFULLSCREEN);
-    if (BalloonState.stringId)
-        LoadStringA(AppState.instance, BalloonState.stringId, BalloonState.text, sizeof BalloonState.text);
     HWND face = GetDlgItem(balloon, IDC_BALLOON_FACE);
     // The text as the face's caption too, so that it can be read from outside (screen readers, tests).
     SetWindowTextA(face, BalloonState.text);
@@ -76,12 +112,20 @@ INT_PTR OnInitDialog(HWND balloon) {
     // Centred on the anchor as a whole.
     OffsetRect(&r, BalloonState.anchorX - (r.left + r.right) / 2, BalloonState.anchorY - r.top);
     ClampToBounds(r, bounds);
-    MoveWindow(balloon, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     MoveWindow(face, 0, 0, client.right, client.bottom, FALSE);
 
     BalloonState.brush = CreateSolidBrush(BalloonState.background);
-    SetForegroundWindow(balloon);
-    return TRUE;
+    // Shown here, without activation: the dialog manager then leaves it as it is, and with FALSE
+    // returned it gives no control the focus (which would activate the balloon).
+    SetWindowLongA(balloon, GWL_EXSTYLE,
+                   GetWindowLongA(balloon, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_TOPMOST |
+                       WS_EX_TOOLWINDOW);
+    SetWindowPos(balloon, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetTimer(balloon, kLifetimeTimer, BalloonState.lifetime, nullptr);
+    BalloonState.keyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHook, AppState.instance, 0);
+    BalloonState.mouseHook = SetWindowsHookExA(WH_MOUSE_LL, MouseHook, AppState.instance, 0);
+    return FALSE;
 }
 
 INT_PTR OnDrawItem(HWND balloon, const DRAWITEMSTRUCT& item) {
@@ -109,9 +153,19 @@ INT_PTR CloseBalloon(HWND balloon) {
     if (!current || current->window != balloon)
         return TRUE; // already on its way: destroying it deactivates it once more
     current->window = nullptr;
+    Unhook();
+    KillTimer(balloon, kLifetimeTimer);
     DestroyWindow(balloon);
     DeleteObject(BalloonState.brush);
     BalloonState.brush = nullptr;
+    current->ShowNext();
+    return TRUE;
+}
+
+// A click on the balloon closes it and is not passed on: the face would take the focus.
+INT_PTR OnMouseActivate(HWND balloon) {
+    SetWindowLongPtrA(balloon, DWLP_MSGRESULT, MA_NOACTIVATEANDEAT);
+    PostMessageA(balloon, WM_CLOSE, 0, 0);
     return TRUE;
 }
 
@@ -121,27 +175,45 @@ NotifyBalloon::NotifyBalloon(HWND ownerWindow) : owner(ownerWindow), procedure(B
     BalloonState.iconId = 0;
 }
 
-void NotifyBalloon::Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT iconId) {
-    if (window)
+void NotifyBalloon::Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT iconId, UINT lifetime) {
+    char text[sizeof BalloonState.text] = "";
+    LoadStringA(AppState.instance, stringId, text, sizeof text);
+    ShowText(anchorX, anchorY, text, iconId, lifetime);
+}
+
+void NotifyBalloon::ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId, UINT lifetime) {
+    if (window) {
+        if (waitingCount_ == kWaiting)
+            return;
+        Waiting& w = waiting_[waitingCount_++];
+        w = {anchorX, anchorY, iconId, lifetime, ""};
+        lstrcpynA(w.text, text, sizeof w.text);
         return;
+    }
+    lstrcpynA(BalloonState.text, text, sizeof BalloonState.text);
     BalloonState.anchorX = anchorX;
     BalloonState.anchorY = anchorY;
-    BalloonState.stringId = stringId;
+    BalloonState.stringId = 0;
     BalloonState.iconId = iconId;
+    BalloonState.lifetime = lifetime;
     BalloonState.current = this;
     BalloonState.background = RGB(192, 192, 192);
-    // WM_INITDIALOG stores the handle: a deactivation may close the balloon before CreateDialog returns.
+    // WM_INITDIALOG stores the handle: a click may close the balloon before CreateDialog returns.
     CreateDialogParamA(AppState.instance, MAKEINTRESOURCEA(IDD_BALLOON), owner, procedure, 0);
 }
 
-void NotifyBalloon::ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId) {
-    if (window)
+void NotifyBalloon::ShowNext() {
+    if (window || waitingCount_ == 0)
         return;
-    lstrcpynA(BalloonState.text, text, sizeof BalloonState.text);
-    Show(anchorX, anchorY, 0, iconId);
+    const Waiting next = waiting_[0];
+    for (int i = 1; i < waitingCount_; ++i)
+        waiting_[i - 1] = waiting_[i];
+    --waitingCount_;
+    ShowText(next.anchorX, next.anchorY, next.text, next.iconId, next.lifetime);
 }
 
 void NotifyBalloon::Close() {
+    waitingCount_ = 0;
     if (window)
         CloseBalloon(window);
 }
@@ -153,6 +225,9 @@ INT_PTR CALLBACK BalloonDialogProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC: return reinterpret_cast<INT_PTR>(BalloonState.brush);
     case WM_ACTIVATE: return LOWORD(wParam) == WA_INACTIVE ? CloseBalloon(window) : TRUE;
+    case WM_MOUSEACTIVATE: return OnMouseActivate(window);
+    case WM_TIMER:
+    case WM_CLOSE:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
     case WM_KEYDOWN:

@@ -28,6 +28,17 @@ void ShowNotice(UINT stringId, const char* text, UINT beep, UINT iconId) {
         AppState.balloon->Show(anchor.x, anchor.y, stringId, iconId);
 }
 
+} // namespace
+
+void ReportDone(UINT stringId) {
+    if (!AppState.balloon)
+        return;
+    const POINT anchor = BalloonAnchor();
+    AppState.balloon->Show(anchor.x, anchor.y, stringId, IDI_NOTICE_INFO, NotifyBalloon::kBriefLifetime);
+}
+
+namespace {
+
 void ShowError(const char* text) {
     MessageBoxA(AppState.mainWindow, text, kToolWindowTitle, MB_OK | MB_ICONERROR);
 }

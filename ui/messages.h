@@ -15,8 +15,14 @@ void ReportMessage(UINT stringId, int kind);
 // The same for a text made from string resources and names (a setting, a key); at most 511 characters.
 void ReportText(const char* text, int kind);
 
-// The balloon: a small grey popup with an icon and one line of text, gone at the next click, key press
-// or change of the active window. There is never more than one.
+// A short notice that something asked for from elsewhere was done (a hot key's conversion): no sound,
+// and the balloon goes again after a moment.
+void ReportDone(UINT stringId);
+
+// The balloon: a small grey popup with an icon and one line of text. It never takes the keyboard or the
+// activation from the window the user works in, goes after a few seconds, and at once at the next
+// click or key press anywhere. There is never more than one on the screen: a notice that comes while
+// one shows waits for it to go.
 class NotifyBalloon {
 public:
     explicit NotifyBalloon(HWND ownerWindow);
@@ -24,17 +30,32 @@ public:
     NotifyBalloon(const NotifyBalloon&) = delete;
     NotifyBalloon& operator=(const NotifyBalloon&) = delete;
 
-    // Centred on `anchorX` with its top at `anchorY`, kept on the screen. Does nothing while a balloon
-    // is shown: the new notice is dropped.
-    void Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT iconId);
+    // Centred on `anchorX` with its top at `anchorY`, kept on the screen, for `lifetime` milliseconds
+    // at most. While a balloon is shown the notice waits its turn; beyond a few waiting, it is dropped.
+    void Show(int32_t anchorX, int32_t anchorY, UINT stringId, UINT iconId, UINT lifetime = kLifetime);
     // The same with the text itself in place of a string resource.
-    void ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId);
-    // Removes the balloon now shown, if any.
+    void ShowText(int32_t anchorX, int32_t anchorY, const char* text, UINT iconId, UINT lifetime = kLifetime);
+    // Removes the balloon now shown, if any, and every notice that waits.
     void Close();
+    // The balloon now shown has gone: the next notice that waits, if any.
+    void ShowNext();
+
+    static constexpr UINT kLifetime = 6000;
+    static constexpr UINT kBriefLifetime = 1500;
 
     HWND window = nullptr; // the balloon now shown, null when none
     HWND owner;
     DLGPROC procedure;
+
+private:
+    struct Waiting {
+        int32_t anchorX, anchorY;
+        UINT iconId, lifetime;
+        char text[512];
+    };
+    static constexpr int kWaiting = 4;
+    Waiting waiting_[kWaiting] = {};
+    int waitingCount_ = 0;
 };
 
 INT_PTR CALLBACK BalloonDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -145,6 +145,7 @@ Copied ReadCopied(HWND window, Direction* direction) {
 // The selection is on the clipboard: convert it as C2L and L2C do, offer the result, then paste it.
 void ConvertCopied(HWND window, Direction direction) {
     KillTimer(window, kSelectionTimer); // the conversion may show a message box, whose loop runs timers
+    run.direction = direction; // for the notice at the end
     const ClipboardConversion converted = ConvertClipboardText(window, direction, &run.paste);
     if (converted != ClipboardConversion::Converted) {
         Restore(window); // the selection is in the undo copy when it got that far
@@ -198,6 +199,7 @@ void StepPaste(HWND window) {
 void StepRestore(HWND window) {
     if (Restore(window)) {
         Finish(window);
+        ReportDone(run.direction == CyrToLat ? IDS_CONVERTED_TO_LATIN : IDS_CONVERTED_TO_CYRILLIC);
         return;
     }
     if (Passed(run.deadline))

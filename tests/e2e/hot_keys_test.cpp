@@ -107,6 +107,29 @@ TEST_F(HotKeys, KeysThatCannotBeHadAreNamedInABalloonAtStart) {
     }
 }
 
+// Every notice at start is shown, one after the other: none is dropped for another.
+TEST_F(HotKeys, EveryNoticeAtStartIsShown) {
+    const std::string lexicon = builtLexicon();
+    ASSERT_GT(lexicon.size(), 1000u);
+    StartOptions options = withSettings("HotKeyConvert=Ctrl+Foo\r\n");
+    options.lexicon = lexicon.substr(0, lexicon.size() / 2);
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("hot-keys-and-lexicon"), options));
+    std::vector<std::string> told;
+    for (int i = 0; i < 2; ++i) {
+        HWND balloon = waitForBalloon(morvane.window);
+        if (!balloon)
+            break;
+        told.push_back(balloonText(balloon));
+        dismissBalloon(balloon);
+    }
+    const std::vector<std::string> expected = {
+        "\"Ctrl+Foo\" is not a hot key: HotKeyConvert is off.",
+        "MORVANE.LEX is not used: the lexicon is truncated. The program runs on without it."};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 TEST_F(HotKeys, AKeyAnotherProgramHoldsIsOffAndNamed) {
     HeldHotKey other(0, VK_PAUSE);
     ASSERT_TRUE(other.held);

@@ -97,7 +97,11 @@ TEST_F(InPlace, TheConvertKeyTurnsTheSelectionBothWaysAndKeepsTheClipboard) {
               "Zdravey, svyat \xE2\x9C\x93 shtastie");
     EXPECT_TRUE(waitUntil([] { return clipboardText() == "the user's own"; }, 5000)) << clipboardText();
     EXPECT_TRUE(controlEnabled(morvane.window, CMD_UNDO));
-    EXPECT_EQ(currentBalloon(morvane.window), nullptr) << "a success leaves the keyboard with Notepad";
+    // A short notice says it was done, and leaves the keyboard with Notepad.
+    HWND done = waitForBalloon(morvane.window);
+    EXPECT_EQ(done ? balloonText(done) : "", "Converted to Latin");
+    EXPECT_EQ(GetForegroundWindow(), notepad.window);
+    EXPECT_TRUE(waitUntilGone(done)) << "the short notice goes by itself";
 
     // The same key back: now the Latin letters decide.
     notepad.selectAll();
@@ -163,6 +167,36 @@ TEST_F(InPlace, EachKeyAndEachSelection) {
             << "the form the user placed first";
         EXPECT_EQ(morvane.close(), 0);
     }
+}
+
+// A notice never takes the keyboard: the next key goes on to the window it was typed in, and closes the
+// notice; a notice left alone goes by itself.
+TEST_F(InPlace, ANoticeLeavesTheKeyboardAndGoesByItself) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-notice")));
+    Notepad notepad;
+    ASSERT_TRUE(notepad.start(L"xyz"));
+    notepad.selectNothing();
+    putUnicode(L"the user's own");
+    for (bool typeOn : {true, false}) {
+        SCOPED_TRACE(typeOn ? "typed on" : "left alone");
+        ASSERT_TRUE(notepad.press("Pause"));
+        HWND balloon = waitForBalloon(morvane.window);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(balloonText(balloon), "No text is selected!");
+        EXPECT_EQ(GetForegroundWindow(), notepad.window) << "Notepad keeps the activation";
+        if (typeOn) {
+            ASSERT_TRUE(xdotool("key --delay 80 a b c")); // to whatever has the keyboard
+            EXPECT_EQ(waitForText(notepad, L"abcxyz"), "abcxyz");
+            EXPECT_TRUE(waitUntil([&] { return !IsWindow(balloon); }, 3000)) << "gone at the key press";
+        } else {
+            const DWORD shown = GetTickCount();
+            EXPECT_TRUE(waitUntil([&] { return !IsWindow(balloon); }, 12000)) << "still there";
+            EXPECT_GT(GetTickCount() - shown, 2000u) << "long enough to be read";
+        }
+        notepad.selectNothing();
+    }
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 // Held down, the key converts once, however often the system repeats it: the repeats are pressed here,

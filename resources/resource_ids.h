@@ -59,6 +59,8 @@
 #define IDS_HOTKEY_NO_NAME 139 // the setting
 #define IDS_CONVERTED_TO_LATIN 148
 #define IDS_CONVERTED_TO_CYRILLIC 149
+#define IDS_TIP_SELECTION_TO_LATIN 153    // ours: the convert key's name, after the C2L tooltip
+#define IDS_TIP_SELECTION_TO_CYRILLIC 154 // ours: the same after L2C's
 
 // Strings: why a key cannot be a hot key, one per refused key in the order of HotKeyRefusal, each with
 // "%s" for the setting or the dialog's label
@@ -83,6 +85,7 @@
 #define CMD_CLOSE 40011
 #define CMD_EXIT 8         // the context menu's Exit
 #define CMD_HOT_KEYS 40012 // the context menu's Hot keys: a menu command only, no control and no tooltip
+#define CMD_CONVERT_SELECTION 40013 // the context menu's Convert selection: a menu command only
 
 // Controls of the tool window
 #define IDC_SHORT_MARKER 1008 // invisible; its top is where the shrunk window ends

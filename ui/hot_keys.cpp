@@ -96,8 +96,10 @@ std::string HotKeyTextOf(UINT command) {
     const struct {
         UINT command;
         HotKeyAction action;
-    } actions[] = {
-        {CMD_CYR_TO_LAT, HOTKEY_TO_LATIN}, {CMD_LAT_TO_CYR, HOTKEY_TO_CYRILLIC}, {CMD_UNDO, HOTKEY_UNDO}};
+    } actions[] = {{CMD_CYR_TO_LAT, HOTKEY_TO_LATIN},
+                   {CMD_LAT_TO_CYR, HOTKEY_TO_CYRILLIC},
+                   {CMD_UNDO, HOTKEY_UNDO},
+                   {CMD_CONVERT_SELECTION, HOTKEY_CONVERT}};
     for (const auto& a : actions)
         if (a.command == command && AppState.hotKeyRegistered[a.action])
             return formatHotKey(AppState.hotKeys.of[a.action].hotKey);
@@ -112,6 +114,11 @@ void RefreshHotKeyTips() {
         const std::string hotKey = HotKeyTextOf(command);
         if (!hotKey.empty())
             text += " (" + hotKey + ")";
+        const std::string convertKey = HotKeyTextOf(CMD_CONVERT_SELECTION);
+        if (!convertKey.empty() && command != CMD_UNDO)
+            text += " " + Formatted(command == CMD_CYR_TO_LAT ? IDS_TIP_SELECTION_TO_LATIN
+                                                              : IDS_TIP_SELECTION_TO_CYRILLIC,
+                                    convertKey);
         SetToolTipText(command, &text[0]); // the tooltip keeps a copy
     }
 }

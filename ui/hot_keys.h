@@ -20,10 +20,11 @@ std::string RegisterHotKeys();
 void UnregisterHotKeys();
 
 // The registered hot key of the action that a command of the tool window also runs (C2L: to Latin,
-// L2C: to Cyrillic, Undo), in its canonical text; "" when there is none.
+// L2C: to Cyrillic, Undo, the menu's Convert selection), in its canonical text; "" when there is none.
 std::string HotKeyTextOf(UINT command);
 
-// The tooltips of C2L, L2C and Undo with their registered hot keys, "... (Ctrl+Shift+F11)".
+// The tooltips of C2L, L2C and Undo with their registered hot keys, "... (Ctrl+Shift+F11)", and for C2L
+// and L2C the convert key's rule for that direction.
 void RefreshHotKeyTips();
 
 // The tool window's timer that watches a pressed hot key until it is let go of.

@@ -52,6 +52,17 @@ INT_PTR OpenHotKeys(HWND window) {
     return TRUE;
 }
 
+// The menu's Convert selection: the convert key's work on the window the user came from, whose keys
+// are already let go of.
+INT_PTR ConvertSelectionFromMenu(HWND window) {
+    HWND target = MenuTargetWindow();
+    if (!target)
+        return TRUE;
+    SetForegroundWindow(target);
+    StartSelectionConversion(window, HotKey(), true, CyrToLat);
+    return TRUE;
+}
+
 // The close command, from the X button or the menu's Exit; the hidden window's icon goes with it.
 INT_PTR CloseCommand(HWND window) {
     const bool inTray = !IsWindowVisible(window);
@@ -103,6 +114,7 @@ INT_PTR OnCommand(HWND window, UINT command) {
     case CMD_LAT_TO_CYR: return RunConversion(window, LatToCyr);
     case CMD_ABOUT: return OpenAbout(window);
     case CMD_HOT_KEYS: return OpenHotKeys(window);
+    case CMD_CONVERT_SELECTION: return ConvertSelectionFromMenu(window);
     case CMD_VIEW_CLIPBOARD: ViewClipboard(); return TRUE;
     case CMD_EDIT_TABLES: EditTableFile(); return TRUE;
     case CMD_UNDO: return RunUndo(window);

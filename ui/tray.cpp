@@ -57,7 +57,7 @@ void AdjustUndoItem(HMENU menu) {
 
 // The registered hot key of a command, right-aligned after a tab as a shortcut is.
 void AdjustHotKeyItems(HMENU menu) {
-    for (UINT command : {CMD_CYR_TO_LAT, CMD_LAT_TO_CYR, CMD_UNDO}) {
+    for (UINT command : {CMD_CYR_TO_LAT, CMD_LAT_TO_CYR, CMD_UNDO, CMD_CONVERT_SELECTION}) {
         const std::string hotKey = HotKeyTextOf(command);
         char text[kMenuTextLimit] = "";
         if (hotKey.empty() || !GetMenuStringA(menu, command, text, sizeof text, MF_BYCOMMAND))
@@ -65,6 +65,19 @@ void AdjustHotKeyItems(HMENU menu) {
         std::string item = std::string(text) + "\t" + hotKey;
         SetMenuItemString(menu, command, &item[0]);
     }
+}
+
+// The window the user worked in when the menu opened: Convert selection works on its selection, and is
+// grey where there is none (the tool window's own menu).
+HWND menuTarget = nullptr;
+
+void TakeMenuTarget(HMENU menu) {
+    HWND foreground = GetForegroundWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    menuTarget = foreground && process != GetCurrentProcessId() ? foreground : nullptr;
+    if (!menuTarget)
+        EnableMenuItem(menu, CMD_CONVERT_SELECTION, MF_BYCOMMAND | MF_GRAYED);
 }
 
 void AdjustSizeItem(HMENU menu) {
@@ -104,6 +117,8 @@ bool AddTrayIcon(HINSTANCE instance, HWND window, UINT callbackMessage, UINT ico
     return added;
 }
 
+HWND MenuTargetWindow() { return IsWindow(menuTarget) ? menuTarget : nullptr; }
+
 bool DeleteTrayIcon(HWND window, UINT iconId) {
     NOTIFYICONDATAA record = NotifyRecord(window, iconId);
     return Shell_NotifyIconA(NIM_DELETE, &record) != FALSE;
@@ -123,6 +138,7 @@ void ShowContextMenu(int x, int y) {
     AdjustDictionaryItem(menu);
     AdjustUndoItem(menu);
     AdjustHotKeyItems(menu);
+    TakeMenuTarget(menu);
     AdjustSizeItem(menu);
     if (IsWindowVisible(AppState.mainWindow)) {
         TrackMenu(menu, x, y);

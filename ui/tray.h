@@ -18,3 +18,7 @@ void SetMenuItemText(HMENU menu, UINT command, UINT stringId);
 // Shows the context menu with its top-left corner at the screen point and returns when it closes;
 // the chosen command then reaches the tool window as WM_COMMAND.
 void ShowContextMenu(int x, int y);
+
+// The window that had the activation when the menu last opened, if it is another program's and still
+// there; null otherwise.
+HWND MenuTargetWindow();

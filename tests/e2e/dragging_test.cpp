@@ -127,6 +127,8 @@ void expectMenu(const std::vector<MenuItem>& items, const std::vector<Expected>&
 std::vector<Expected> contextMenu(bool undo, bool dictionaryEnabled, bool dictionaryChecked, bool large) {
     return {{CMD_CYR_TO_LAT, "&Cyrillic To Latin", false, false},
             {CMD_LAT_TO_CYR, "&Latin To Cyrillic", false, false},
+            // With the convert key; grey in the tool window's own menu, which has no selection of another's.
+            {CMD_CONVERT_SELECTION, "Convert selec&tion\tPause", true, false},
             {CMD_UNDO, "&Undo\tShift+Pause", !undo, false}, // with its hot key, set by default
             {CMD_VIEW_CLIPBOARD, "&View Clipboard", false, false},
             {CMD_EDIT_TABLES, "&Edit MORVANE.INI", false, false},

@@ -64,6 +64,20 @@ TEST_F(HotKeys, EmptySettingsHoldNothing) {
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyUndo"), "");
 }
 
+// The switch turns every key off and leaves them as set.
+TEST_F(HotKeys, TheSwitchOffHoldsNothing) {
+    Morvane morvane;
+    ASSERT_TRUE(
+        morvane.start(scratchFolder("hot-keys-off"), withSettings("HotKeys=Off\r\nHotKeyToLatin=F8\r\n")));
+    EXPECT_FALSE(heldBySomeone(0, VK_PAUSE));
+    EXPECT_FALSE(heldBySomeone(0, VK_F8));
+    EXPECT_FALSE(heldBySomeone(MOD_SHIFT, VK_PAUSE));
+    EXPECT_EQ(currentBalloon(morvane.window), nullptr) << "nothing to say about keys that are off";
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeys"), "Off");
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyToLatin"), "F8");
+}
+
 // Each problem is a line of the one balloon; the program runs on, with the keys it could have.
 TEST_F(HotKeys, KeysThatCannotBeHadAreNamedInABalloonAtStart) {
     const struct {
@@ -228,7 +242,8 @@ TEST_F(HotKeys, TheDialogShowsSetsRegistersAndWritesAtOnce) {
     EXPECT_TRUE(waitUntil(
         [&] {
             return (shown = inspector.ask(INSPECT_TOOLTIP)) ==
-                   "40001|Converts cyrillic letters in the clipboard to latin letters. (Win+F8)";
+                   "40001|Converts cyrillic letters in the clipboard to latin letters. (Win+F8) Ctrl+Alt+F9 "
+                   "converts a selection this way when it has more Cyrillic letters than Latin ones.";
         },
         8000))
         << shown;
@@ -240,12 +255,15 @@ TEST_F(HotKeys, TheDialogShowsSetsRegistersAndWritesAtOnce) {
     } menu[] = {{CMD_CYR_TO_LAT, "&Cyrillic To Latin\tWin+F8"},
                 {CMD_LAT_TO_CYR, "&Latin To Cyrillic\tPause"},
                 {CMD_UNDO, "&Undo"},
-                {CMD_HOT_KEYS, "&Hot keys..."}};
+                {CMD_HOT_KEYS, "&Hot keys..."},
+                {CMD_CONVERT_SELECTION, "Convert selec&tion\tCtrl+Alt+F9"}};
     for (const auto& m : menu) {
         const MenuItem* item = itemOf(items, m.id);
         ASSERT_NE(item, nullptr) << m.text;
         EXPECT_EQ(item->text, m.text);
     }
+    // The tool window's own menu has no other window's selection to convert.
+    EXPECT_TRUE(itemOf(items, CMD_CONVERT_SELECTION)->grayed);
     ASSERT_TRUE(xdotool("key Escape"));
     EXPECT_TRUE(waitUntil([&] { return openMenu(inspector).empty(); }, 5000));
     parkPointer();

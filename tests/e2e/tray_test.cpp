@@ -141,7 +141,10 @@ TEST_F(Tray, TheIconStandsForTheHiddenWindowAndBringsItBack) {
     const MenuItem* hotKeys = itemOf(items, CMD_HOT_KEYS);
     ASSERT_NE(hotKeys, nullptr);
     EXPECT_EQ(hotKeys->text, "&Hot keys...");
-    EXPECT_EQ(items.size(), 13u) << "fourteen items less Enlarge";
+    const MenuItem* convert = itemOf(items, CMD_CONVERT_SELECTION);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->text, "Convert selec&tion\tPause");
+    EXPECT_EQ(items.size(), 14u) << "fifteen items less Enlarge";
     ASSERT_TRUE(xdotool("mousemove " + at(centreOf(maximize->rect)) + " sleep 0.1 click 1"));
     EXPECT_TRUE(waitUntil([&] { return IsWindowVisible(morvane.window) != FALSE; }, 5000));
     EXPECT_TRUE(waitUntil([] { return shownTray() == nullptr; }, 5000)) << "the icon stayed";

@@ -323,6 +323,7 @@ TEST(Resources, ContextMenuListsItsCommandsInOrder) {
     const Item items[] = {
         {CMD_CYR_TO_LAT, "&Cyrillic To Latin"},
         {CMD_LAT_TO_CYR, "&Latin To Cyrillic"},
+        {CMD_CONVERT_SELECTION, "Convert selec&tion"},
         {CMD_UNDO, "&Undo"},
         {CMD_VIEW_CLIPBOARD, "&View Clipboard"},
         {CMD_EDIT_TABLES, "&Edit MORVANE.INI"},

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -76,8 +77,11 @@ std::string DescribeTooltip() {
         return "";
     tool.lpszText = text;
     SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    // The message gives at most 80 characters; the window's own text is the whole tip it shows.
+    char shown[512] = "";
+    SendMessageA(tip, WM_GETTEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
     const int id = (tool.uFlags & TTF_IDISHWND) ? GetDlgCtrlID(reinterpret_cast<HWND>(tool.uId)) : -1;
-    return std::to_string(id) + "|" + text;
+    return std::to_string(id) + "|" + (std::strlen(shown) > std::strlen(text) ? shown : text);
 }
 
 std::string SetButtonFace(LPARAM colour) {

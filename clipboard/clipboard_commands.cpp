@@ -1,6 +1,7 @@
 // clipboard/clipboard_commands.cpp: the clipboard side of the conversion commands and of Undo.
 #include "clipboard/clipboard_commands.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/opened_clipboard.h"
 #include "clipboard/unicode_text.h"
 
@@ -25,7 +26,7 @@ ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction directi
     if (!IsClipboardFormatAvailable(CF_TEXT))
         return ConversionOutcome::NoText;
     *format = PlacedTextFormat();
-    MemoryBlock text = GetClipboardData(*format);
+    MemoryBlock text = ReadClipboardData(*format);
     if (!text)
         return ConversionOutcome::NoText;
     if (!KeepUndoCopy(text, *format, undo))

@@ -1,6 +1,8 @@
 // clipboard/saved_clipboard.cpp: copies of the clipboard's text forms.
 #include "clipboard/saved_clipboard.h"
 
+#include "clipboard/bounded_read.h"
+
 namespace {
 
 bool IsTextForm(UINT format) {
@@ -9,13 +11,18 @@ bool IsTextForm(UINT format) {
 
 } // namespace
 
-bool SavedClipboard::save() {
+bool SavedClipboard::save(bool* ownerHung) {
     clear();
+    *ownerHung = false;
     for (UINT format = EnumClipboardFormats(0); format != 0 && count_ < kFormats;
          format = EnumClipboardFormats(format)) {
         if (!IsTextForm(format))
             continue;
-        MemoryBlock data = GetClipboardData(format);
+        MemoryBlock data = ReadClipboardData(format, ownerHung);
+        if (*ownerHung) {
+            clear(); // what it holds would be lost when the clipboard is put back
+            return false;
+        }
         if (!data)
             continue; // offered but not given: nothing to keep
         MemoryBlock copy = copyBlock(data);

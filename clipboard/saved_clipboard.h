@@ -16,8 +16,9 @@ public:
     SavedClipboard(const SavedClipboard&) = delete;
     SavedClipboard& operator=(const SavedClipboard&) = delete;
 
-    // Copies the text forms; the clipboard must be open. False when memory ran out; nothing is kept then.
-    bool save();
+    // Copies the text forms; the clipboard must be open. False when memory ran out, or with `ownerHung`
+    // set when the clipboard's owner does not give its text in time; nothing is kept then.
+    bool save(bool* ownerHung);
     // Empties the clipboard and places what was kept, which the clipboard then owns; the clipboard must
     // be open. An empty clipboard is put back empty.
     void restore();

@@ -59,6 +59,7 @@
 #define IDS_HOTKEY_NO_NAME 139 // the setting
 #define IDS_CONVERTED_TO_LATIN 148
 #define IDS_CONVERTED_TO_CYRILLIC 149
+#define IDS_CLIPBOARD_OWNER_HUNG 155
 #define IDS_TIP_SELECTION_TO_LATIN 153    // ours: the convert key's name, after the C2L tooltip
 #define IDS_TIP_SELECTION_TO_CYRILLIC 154 // ours: the same after L2C's
 

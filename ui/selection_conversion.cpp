@@ -8,6 +8,7 @@
 // go back at once and not after a guessed pause.
 #include "ui/selection_conversion.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/clipboard_commands.h"
 #include "clipboard/delayed_offer.h"
 #include "clipboard/opened_clipboard.h"
@@ -20,12 +21,15 @@
 namespace {
 
 constexpr UINT kTickMilliseconds = 15;
-constexpr DWORD kReleaseBound = 1000; // for the hot key's keys to be let go of
-constexpr DWORD kCopyBound = 500;     // for the copy to reach the clipboard
-constexpr DWORD kPasteBound = 1000;   // for the target to take the converted text
-constexpr DWORD kRestoreBound = 2000; // for the target to let go of the clipboard after taking it
+constexpr DWORD kReleaseBound = 1000;  // for the hot key's keys to be let go of
+constexpr DWORD kCopyBound = 500;      // for the copy to reach the clipboard
+constexpr DWORD kLateCopyBound = 2500; // after that, for a copy that comes late, to be taken away again
+constexpr DWORD kPasteBound = 5000;    // for the target to take the converted text, slow as it may be
+constexpr DWORD kRestoreBound = 2000;  // for the target to let go of the clipboard after taking it
 
-enum class Step { Idle, Releasing, Copying, Pasting, Restoring };
+// Watching: the copy did not come in time, and the user was told; one that comes late must not stay in
+// place of the user's clipboard. A new press ends the watch.
+enum class Step { Idle, Releasing, Copying, Watching, Pasting, Restoring };
 
 struct Run {
     Step step = Step::Idle;
@@ -34,6 +38,7 @@ struct Run {
     bool decide = false;
     Direction direction = CyrToLat;
     DWORD sequence = 0;
+    DWORD targetProcess = 0; // of the window that had the keyboard for the copy
     SavedClipboard saved;
     DelayedOffer paste; // the converted text until the target asks for it
 } run;
@@ -89,7 +94,7 @@ void FinishWith(HWND window, UINT stringId) {
 // The direction that the selection's letters decide; false when it has none. The clipboard is open.
 bool DirectionOfSelection(Direction* direction) {
     const UINT format = PlacedTextFormat();
-    MemoryBlock text = GetClipboardData(format);
+    MemoryBlock text = ReadClipboardData(format);
     const void* bytes = text ? lockBlock(text) : nullptr;
     if (!bytes)
         return false;
@@ -112,20 +117,22 @@ bool DirectionOfSelection(Direction* direction) {
 void StepRelease(HWND window) {
     if (KeysHeld() && !Passed(run.deadline))
         return;
-    bool saved = false;
+    bool saved = false, ownerHung = false;
     {
         OpenedClipboard clipboard(window);
         if (!clipboard) {
             FinishWith(window, IDS_CLIPBOARD_BUSY);
             return;
         }
-        saved = run.saved.save();
+        saved = run.saved.save(&ownerHung);
     }
     if (!saved) {
-        FinishWith(window, IDS_OUT_OF_MEMORY);
+        FinishWith(window, ownerHung ? IDS_CLIPBOARD_OWNER_HUNG : IDS_OUT_OF_MEMORY);
         return;
     }
     run.sequence = GetClipboardSequenceNumber();
+    run.targetProcess = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &run.targetProcess);
     SendControlAnd('C');
     Next(Step::Copying, kCopyBound);
 }
@@ -145,7 +152,7 @@ Copied ReadCopied(HWND window, Direction* direction) {
 // The selection is on the clipboard: convert it as C2L and L2C do, offer the result, then paste it.
 void ConvertCopied(HWND window, Direction direction) {
     KillTimer(window, kSelectionTimer); // the conversion may show a message box, whose loop runs timers
-    run.direction = direction; // for the notice at the end
+    run.direction = direction;          // for the notice at the end
     const ClipboardConversion converted = ConvertClipboardText(window, direction, &run.paste);
     if (converted != ClipboardConversion::Converted) {
         Restore(window); // the selection is in the undo copy when it got that far
@@ -176,9 +183,30 @@ void StepCopy(HWND window) {
     }
     if (!Passed(run.deadline))
         return;
-    if (changed)
-        Restore(window);
-    FinishWith(window, IDS_NOTHING_SELECTED);
+    if (changed && Restore(window))
+        run.sequence = GetClipboardSequenceNumber();
+    ReportMessage(IDS_NOTHING_SELECTED, REPORT_WARNING);
+    Next(Step::Watching, kLateCopyBound);
+}
+
+// A late copy is the target's (or placed with no owner); the user's own copy in another program stays.
+bool LateCopy() {
+    if (GetClipboardSequenceNumber() == run.sequence)
+        return false;
+    DWORD process = 0;
+    HWND owner = GetClipboardOwner();
+    if (owner)
+        GetWindowThreadProcessId(owner, &process);
+    return !owner || process == run.targetProcess;
+}
+
+void StepWatch(HWND window) {
+    if (LateCopy() && Restore(window)) {
+        Finish(window);
+        return;
+    }
+    if (Passed(run.deadline))
+        Finish(window);
 }
 
 void StepPaste(HWND window) {
@@ -209,6 +237,8 @@ void StepRestore(HWND window) {
 } // namespace
 
 void StartSelectionConversion(HWND window, const HotKey& hotKey, bool decide, Direction direction) {
+    if (run.step == Step::Watching)
+        Finish(window);
     if (run.step != Step::Idle)
         return;
     run.hotKey = hotKey;
@@ -219,13 +249,14 @@ void StartSelectionConversion(HWND window, const HotKey& hotKey, bool decide, Di
     StepRelease(window);
 }
 
-bool SelectionConversionRunning() { return run.step != Step::Idle; }
+bool SelectionConversionRunning() { return run.step != Step::Idle && run.step != Step::Watching; }
 
 INT_PTR OnSelectionTimer(HWND window) {
     switch (run.step) {
     case Step::Idle: KillTimer(window, kSelectionTimer); break;
     case Step::Releasing: StepRelease(window); break;
     case Step::Copying: StepCopy(window); break;
+    case Step::Watching: StepWatch(window); break;
     case Step::Pasting: StepPaste(window); break;
     case Step::Restoring: StepRestore(window); break;
     }

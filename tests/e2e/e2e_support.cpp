@@ -14,10 +14,24 @@ namespace {
 
 const char kTitle[] = "Morvane 1.0";
 
-// The clipboard needs an owner window of ours to take data.
+// The clipboard needs an owner window of ours to take data. It lives on a thread of its own that answers
+// its messages at once, as a program's idle window does: the scenarios' thread mostly waits.
+DWORD WINAPI RunClipboardOwner(LPVOID created) {
+    *static_cast<HWND*>(created) = CreateWindowExA(0, "STATIC", "e2e clipboard owner", WS_POPUP, 0, 0, 1, 1,
+                                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchMessageA(&message);
+    return 0;
+}
+
 HWND clipboardOwner() {
-    static HWND owner = CreateWindowExA(0, "STATIC", "e2e clipboard owner", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    static HWND owner = [] {
+        static volatile HWND created = nullptr;
+        CloseHandle(CreateThread(nullptr, 0, RunClipboardOwner, const_cast<HWND*>(&created), 0, nullptr));
+        waitUntil([] { return created != nullptr; }, 5000);
+        return static_cast<HWND>(created);
+    }();
     return owner;
 }
 

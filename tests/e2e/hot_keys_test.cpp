@@ -242,8 +242,8 @@ TEST_F(HotKeys, TheDialogShowsSetsRegistersAndWritesAtOnce) {
     EXPECT_TRUE(waitUntil(
         [&] {
             return (shown = inspector.ask(INSPECT_TOOLTIP)) ==
-                   "40001|Converts cyrillic letters in the clipboard to latin letters. (Win+F8) Ctrl+Alt+F9 "
-                   "converts a selection this way when it has more Cyrillic letters than Latin ones.";
+                   "40001|Converts cyrillic letters in the clipboard to latin letters. (Win+F8) Ctrl+Alt+F9: "
+                   "a selection with more Cyrillic than Latin letters.";
         },
         8000))
         << shown;

@@ -126,8 +126,13 @@ TEST_F(Toolbar, HoveringOverAControlShowsItsTooltip) {
         int id;
         const char* tip;
     } cases[] = {
-        {CMD_CYR_TO_LAT, "Converts cyrillic letters in the clipboard to latin letters."},
-        {CMD_LAT_TO_CYR, "Converts latin letters in the clipboard to cyrillic letters."},
+        // With the convert key's rule for their direction, set by default.
+        {CMD_CYR_TO_LAT,
+         "Converts cyrillic letters in the clipboard to latin letters. Pause: a selection with "
+         "more Cyrillic than Latin letters."},
+        {CMD_LAT_TO_CYR,
+         "Converts latin letters in the clipboard to cyrillic letters. Pause: a selection with "
+         "no more Cyrillic than Latin letters."},
         {CMD_ABOUT, "Displays program information and copyright."},
         {CMD_VIEW_CLIPBOARD, "Displays clipboard contents via Clipboard Viewer."},
         {CMD_EDIT_TABLES, "Displays MORVANE.INIi via Notepad so you can edit it."},

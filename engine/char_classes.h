@@ -24,8 +24,13 @@ struct CharClassTable {
     unsigned char flags[256];
     unsigned char lower[256]; // a byte's lower-case form: its pair for an upper-case letter, else itself
     unsigned char upper[256]; // and its upper-case form
-    unsigned char joins[256]; // 1 for an apostrophe, which belongs to a word between two of its letters
+    unsigned char
+        joins[256]; // kJoinsBetween for an apostrophe, which belongs to a word between two of its letters
 };
+
+// The values of CharClassTable::joins besides 0. kJoinsAfter marks a combining mark of a table's own
+// alphabet (engine/alphabet.h), which belongs to the word of the letter before it.
+enum : unsigned char { kJoinsBetween = 1, kJoinsAfter = 2 };
 
 // A-Z, a-z and А-я: Ё, ё and the other letters of the code page are no letters here, and no byte joins.
 extern CharClassTable charClasses;

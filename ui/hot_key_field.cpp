@@ -17,8 +17,12 @@ namespace {
 // The chosen key as HKM_GETHOTKEY gives it, kept in the window's user data.
 WORD Chosen(HWND field) { return static_cast<WORD>(GetWindowLongPtrA(field, GWLP_USERDATA)); }
 
+std::string Shown(WORD chosen);
+
+// The text shown is the window's text too, so that it can be read from outside (screen readers, tests).
 void Choose(HWND field, WORD chosen) {
     SetWindowLongPtrA(field, GWLP_USERDATA, chosen);
+    SetWindowTextA(field, Shown(chosen).c_str());
     InvalidateRect(field, nullptr, TRUE);
 }
 
@@ -81,10 +85,11 @@ LRESULT OnPaint(HWND field) {
     SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(GetParent(field), WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    const std::string text = Shown(Chosen(field));
+    char text[100] = "";
+    GetWindowTextA(field, text, sizeof text);
     RECT inner = r;
     InflateRect(&inner, -2, 0);
-    DrawTextA(dc, text.c_str(), -1, &inner, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    DrawTextA(dc, text, -1, &inner, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (GetFocus() == field)
         DrawFocusRect(dc, &r);
     EndPaint(field, &paint);
@@ -102,6 +107,7 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SYSCHAR:
     case WM_KEYUP:
     case WM_SYSKEYUP: return 0;
+    case WM_CREATE: Choose(field, 0); return 0;
     case WM_LBUTTONDOWN: SetFocus(field); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(field, nullptr, TRUE); return 0;

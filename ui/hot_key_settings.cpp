@@ -28,6 +28,12 @@ bool isOff(const char* value) {
 
 const char* hotKeySettingName(HotKeyAction action) { return kKeys[action].name; }
 
+HotKey defaultHotKey(HotKeyAction action) {
+    HotKey hotKey;
+    parseHotKey(kKeys[action].fallback, &hotKey);
+    return hotKey;
+}
+
 HotKeySettings readHotKeySettings(const char* section, const char* path) {
     HotKeySettings settings;
     for (int i = 0; i < kHotKeyActionCount; ++i) {

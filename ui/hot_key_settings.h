@@ -27,6 +27,9 @@ struct HotKeySettings {
 // "HotKeyConvert", "HotKeyToLatin", "HotKeyToCyrillic", "HotKeyUndo".
 const char* hotKeySettingName(HotKeyAction action);
 
+// The key an action has when the settings name none: Pause, none, none, Shift+Pause.
+HotKey defaultHotKey(HotKeyAction action);
+
 // The four keys of `section` and the switch; a missing key takes its default.
 HotKeySettings readHotKeySettings(const char* section, const char* path);
 

@@ -80,6 +80,30 @@ bool RegisterActionHotKey(HotKeyAction action, std::string* problem) {
     return true;
 }
 
+bool TryHotKeys(const HotKey (&keys)[kHotKeyActionCount], std::string* problem, int* failed) {
+    int registered = 0;
+    for (; registered < kHotKeyActionCount; ++registered) {
+        const HotKey& hotKey = keys[registered];
+        if (!hotKey.none() && !RegisterWithoutRepeat(IdOf(static_cast<HotKeyAction>(registered)), hotKey))
+            break;
+    }
+    const bool had = registered == kHotKeyActionCount;
+    if (!had) {
+        *problem = Formatted(GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? IDS_HOTKEY_IN_USE
+                                                                               : IDS_HOTKEY_NOT_REGISTERED,
+                             formatHotKey(keys[registered]));
+        *failed = registered;
+    }
+    for (int i = 0; i < registered; ++i)
+        if (!keys[i].none())
+            UnregisterHotKey(AppState.mainWindow, IdOf(static_cast<HotKeyAction>(i)));
+    return had;
+}
+
+std::string HotKeyMessage(UINT stringId, const std::string& first, const std::string& second) {
+    return Formatted(stringId, first, second);
+}
+
 std::string RegisterHotKeys() {
     std::string problems;
     if (!AppState.hotKeys.on)

@@ -12,6 +12,14 @@
 // a key that another program holds, a key that an earlier action already has).
 bool RegisterActionHotKey(HotKeyAction action, std::string* problem);
 
+// Tries the keys as a choice of the dialog would have them (none registered now): registers each and
+// lets them all go again. False with the first that cannot be had named in `problem`, and its action
+// in `failed`.
+bool TryHotKeys(const HotKey (&keys)[kHotKeyActionCount], std::string* problem, int* failed);
+
+// The string resource with up to two "%s" in it, filled.
+std::string HotKeyMessage(UINT stringId, const std::string& first, const std::string& second = std::string());
+
 // Registers every action's hot key, none while the switch is off; the problems, one line each ("" when
 // there is none).
 std::string RegisterHotKeys();

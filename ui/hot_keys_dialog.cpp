@@ -1,4 +1,8 @@
-// ui/hot_keys_dialog.cpp: the hot keys shown in and taken from the system's hot-key controls.
+// ui/hot_keys_dialog.cpp: the hot keys shown in and taken from the dialog's key fields.
+//
+// OK checks the whole choice first: a key with no name, a refused key, a key given twice and a key that
+// another program holds are named with the dialog's own labels, and nothing is set, registered or
+// written until every key can be had. So Cancel always leaves the keys as they were.
 #include "ui/hot_keys_dialog.h"
 
 #include "resources/resource_ids.h"
@@ -8,20 +12,13 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
-// The keys that the control shows as extended keys; without the flag it names their keypad twins.
-bool IsExtendedKey(uint32_t key) {
-    return key == VK_INSERT || key == VK_DELETE || key == VK_HOME || key == VK_END || key == VK_PRIOR ||
-           key == VK_NEXT;
-}
-
 HWND Control(HWND dialog, int first, int action) { return GetDlgItem(dialog, first + action); }
 
-// The control knows no Win key: the check box beside it holds that.
+// The field knows no Win key: the check box beside it holds that.
 void ShowHotKey(HWND dialog, int action, const HotKey& hotKey) {
     BYTE flags = 0;
     if (hotKey.modifiers & HOTKEY_CTRL)
@@ -30,8 +27,6 @@ void ShowHotKey(HWND dialog, int action, const HotKey& hotKey) {
         flags |= HOTKEYF_ALT;
     if (hotKey.modifiers & HOTKEY_SHIFT)
         flags |= HOTKEYF_SHIFT;
-    if (IsExtendedKey(hotKey.key))
-        flags |= HOTKEYF_EXT;
     SendMessageA(Control(dialog, IDC_HOT_KEY_FIRST, action), HKM_SETHOTKEY,
                  MAKEWORD(static_cast<BYTE>(hotKey.key), flags), 0);
     CheckDlgButton(dialog, IDC_HOT_KEY_WIN_FIRST + action,
@@ -58,15 +53,33 @@ HotKey ChosenHotKey(HWND dialog, int action) {
     return hotKey;
 }
 
+// The row's label as the dialog shows it, without its colon.
+std::string Label(HWND dialog, int action) {
+    char text[100] = "";
+    GetDlgItemTextA(dialog, IDC_HOT_KEY_LABEL_FIRST + action, text, sizeof text);
+    std::string label = text;
+    if (!label.empty() && label.back() == ':')
+        label.pop_back();
+    return label;
+}
+
 void ShowProblems(HWND dialog, const std::string& problems) {
     SetDlgItemTextA(dialog, IDC_HOT_KEY_PROBLEMS, problems.c_str());
 }
 
-INT_PTR OnInitDialog(HWND dialog) {
+void ShowChoice(HWND dialog, const HotKey (&keys)[kHotKeyActionCount], bool on) {
     for (int i = 0; i < kHotKeyActionCount; ++i)
-        ShowHotKey(dialog, i, AppState.hotKeys.of[i].hotKey);
+        ShowHotKey(dialog, i, keys[i]);
+    CheckDlgButton(dialog, IDC_HOT_KEYS_ON, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+    HotKey keys[kHotKeyActionCount];
+    for (int i = 0; i < kHotKeyActionCount; ++i)
+        keys[i] = AppState.hotKeys.of[i].hotKey;
+    ShowChoice(dialog, keys, AppState.hotKeys.on);
     std::string problems;
-    for (int i = 0; i < kHotKeyActionCount; ++i) {
+    for (int i = 0; i < kHotKeyActionCount && AppState.hotKeys.on; ++i) {
         const HotKeySetting& setting = AppState.hotKeys.of[i];
         if (setting.parsed && (setting.hotKey.none() || AppState.hotKeyRegistered[i]))
             continue;
@@ -75,52 +88,74 @@ INT_PTR OnInitDialog(HWND dialog) {
         problems += (problems.empty() ? "" : "\n") + problem;
     }
     ShowProblems(dialog, problems);
-    UnregisterHotKeys(); // while the dialog is open its controls take every key, the hot keys too
+    UnregisterHotKeys(); // while the dialog is open its fields take every key, the hot keys too
     return TRUE;
 }
 
-// A key the settings cannot name is refused before anything changes.
-bool AllNamed(HWND dialog, const HotKey (&chosen)[kHotKeyActionCount]) {
+// The first thing wrong with the choice, named by the labels; -1 when there is none.
+int ProblemOf(HWND dialog, const HotKey (&chosen)[kHotKeyActionCount], bool on, std::string* problem) {
     for (int i = 0; i < kHotKeyActionCount; ++i) {
-        if (chosen[i].none() || hasKeyName(chosen[i].key))
+        if (chosen[i].none())
             continue;
-        char format[260] = "";
-        LoadStringA(AppState.instance, IDS_HOTKEY_NO_NAME, format, sizeof format);
-        char text[300] = "";
-        std::snprintf(text, sizeof text, format, hotKeySettingName(static_cast<HotKeyAction>(i)));
-        ShowProblems(dialog, text);
-        SetFocus(Control(dialog, IDC_HOT_KEY_FIRST, i));
-        return false;
+        const HotKeyRefusal refusal = refusalOf(chosen[i]);
+        if (refusal != HOTKEY_NOT_REFUSED) {
+            *problem = HotKeyMessage(IDS_HOTKEY_REFUSED_FIRST + refusal - 1, Label(dialog, i));
+            return i;
+        }
+        if (!hasKeyName(chosen[i].key)) {
+            *problem = HotKeyMessage(IDS_HOTKEY_NO_NAME, Label(dialog, i));
+            return i;
+        }
+        for (int j = 0; j < i; ++j) {
+            if (chosen[j] == chosen[i]) {
+                *problem = HotKeyMessage(IDS_HOTKEY_TWICE, formatHotKey(chosen[i]), Label(dialog, j));
+                return i;
+            }
+        }
     }
-    return true;
+    int failed = -1;
+    if (on && !TryHotKeys(chosen, problem, &failed))
+        return failed;
+    return -1;
 }
 
 INT_PTR OnOk(HWND dialog) {
     HotKey chosen[kHotKeyActionCount];
     for (int i = 0; i < kHotKeyActionCount; ++i)
         chosen[i] = ChosenHotKey(dialog, i);
-    if (!AllNamed(dialog, chosen))
-        return TRUE;
-    UnregisterHotKeys(); // so that a key moved from one action to another is free for it
-    for (int i = 0; i < kHotKeyActionCount; ++i)
-        setHotKey(AppState.hotKeys.of[i], chosen[i]);
-    const std::string problems = RegisterHotKeys();
-    RefreshHotKeyTips();
-    SaveHotKeySettings();
-    if (!problems.empty()) {
-        ShowProblems(dialog, problems); // what is off stays set, and can be chosen anew
-        UnregisterHotKeys();
+    const bool on = IsDlgButtonChecked(dialog, IDC_HOT_KEYS_ON) == BST_CHECKED;
+    std::string problem;
+    const int wrong = ProblemOf(dialog, chosen, on, &problem);
+    if (wrong >= 0) {
+        ShowProblems(dialog, problem); // and nothing changed: another choice, or Cancel
+        SetFocus(Control(dialog, IDC_HOT_KEY_FIRST, wrong));
         return TRUE;
     }
+    for (int i = 0; i < kHotKeyActionCount; ++i)
+        setHotKey(AppState.hotKeys.of[i], chosen[i]);
+    AppState.hotKeys.on = on;
+    RegisterHotKeys(); // they were just had
+    RefreshHotKeyTips();
+    SaveHotKeySettings();
     EndDialog(dialog, IDOK);
     return TRUE;
 }
 
-// The keys in force before the dialog opened, or as the last OK set them.
+// The keys in force before the dialog opened.
 INT_PTR OnCancel(HWND dialog) {
     RegisterHotKeys();
     RefreshHotKeyTips();
     EndDialog(dialog, IDCANCEL);
+    return TRUE;
+}
+
+// Shown only: OK takes them as any other choice.
+INT_PTR OnDefaults(HWND dialog) {
+    HotKey keys[kHotKeyActionCount];
+    for (int i = 0; i < kHotKeyActionCount; ++i)
+        keys[i] = defaultHotKey(static_cast<HotKeyAction>(i));
+    ShowChoice(dialog, keys, true);
+    ShowProblems(dialog, "");
     return TRUE;
 }
 
@@ -133,6 +168,7 @@ INT_PTR CALLBACK HotKeysDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         switch (LOWORD(wParam)) {
         case IDOK: return OnOk(dialog);
         case IDCANCEL: return OnCancel(dialog);
+        case IDC_HOT_KEY_DEFAULTS: return OnDefaults(dialog);
         }
         break;
     }

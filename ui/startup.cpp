@@ -10,6 +10,7 @@
 #include "tables/table_file.h"
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
+#include "ui/hot_key_field.h"
 #include "ui/hot_keys.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
@@ -173,6 +174,7 @@ void RegisterHotKeysAtStart() {
 
 bool ActivateRunningInstance() {
     InitCommonControls(); // the tooltip control needs it
+    RegisterHotKeyField(AppState.instance);
     HWND running = FindRunningInstance();
     if (!running)
         return true;

@@ -283,6 +283,55 @@ TEST_F(HotKeys, TheDialogShowsSetsRegistersAndWritesAtOnce) {
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyToLatin"), "Win+F8");
 }
 
+// The whole choice is checked before anything changes, and named with the dialog's labels: a key given
+// twice is neither registered nor written, and Cancel leaves the keys as they were.
+TEST_F(HotKeys, TheDialogChecksTheWholeChoiceFirst) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("hot-keys-dialog-check")));
+    HWND dialog = openHotKeysDialog(morvane);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 4; ++i) // no label's mnemonic for a key field to take as a key
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_HOT_KEY_LABEL_FIRST + i)).find('&'), std::string::npos);
+    // Keys in the settings' own words.
+    EXPECT_EQ(windowText(hotKeyControl(dialog, HOTKEY_UNDO)), "Shift+Pause");
+    chooseHotKey(dialog, HOTKEY_TO_LATIN, VK_HOME, HOTKEYF_CONTROL);
+    EXPECT_EQ(windowText(hotKeyControl(dialog, HOTKEY_TO_LATIN)), "Ctrl+Home");
+    chooseHotKey(dialog, HOTKEY_TO_CYRILLIC, VK_PAUSE, 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return windowText(GetDlgItem(dialog, IDC_HOT_KEY_PROBLEMS)) ==
+                   "Pause is already the hot key of Convert the selection";
+        },
+        5000))
+        << windowText(GetDlgItem(dialog, IDC_HOT_KEY_PROBLEMS));
+    EXPECT_FALSE(heldBySomeone(MOD_CONTROL, VK_HOME)) << "nothing registered";
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyToCyrillic"), "(missing)") << "nothing written";
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_TRUE(heldBySomeone(0, VK_PAUSE));
+    EXPECT_TRUE(heldBySomeone(MOD_SHIFT, VK_PAUSE));
+    EXPECT_FALSE(heldBySomeone(MOD_CONTROL, VK_HOME));
+
+    // Defaults shows the default keys; the switch off holds none and is written.
+    dialog = openHotKeysDialog(morvane);
+    ASSERT_NE(dialog, nullptr);
+    chooseHotKey(dialog, HOTKEY_CONVERT, VK_F7, HOTKEYF_ALT);
+    chooseHotKey(dialog, HOTKEY_UNDO, 0, 0);
+    CheckDlgButton(dialog, IDC_HOT_KEYS_ON, BST_UNCHECKED);
+    SendMessageA(dialog, WM_COMMAND, IDC_HOT_KEY_DEFAULTS, 0);
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_CONVERT), MAKEWORD(VK_PAUSE, 0));
+    EXPECT_EQ(shownHotKey(dialog, HOTKEY_UNDO), MAKEWORD(VK_PAUSE, HOTKEYF_SHIFT));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_HOT_KEYS_ON), static_cast<UINT>(BST_CHECKED));
+    CheckDlgButton(dialog, IDC_HOT_KEYS_ON, BST_UNCHECKED);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_FALSE(heldBySomeone(0, VK_PAUSE));
+    EXPECT_FALSE(heldBySomeone(MOD_SHIFT, VK_PAUSE));
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeys"), "Off");
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // What cannot be had is named in the dialog, which stays open for another choice.
 TEST_F(HotKeys, TheDialogNamesAKeyItCannotHave) {
     HeldHotKey other(MOD_CONTROL, VK_F9);
@@ -296,7 +345,11 @@ TEST_F(HotKeys, TheDialogNamesAKeyItCannotHave) {
         const char* problem;
     } cases[] = {
         {VK_F9, HOTKEYF_CONTROL, "Ctrl+F9 is in use by another program"},
-        {VK_ESCAPE, HOTKEYF_CONTROL, "The key chosen for HotKeyConvert cannot be a hot key."},
+        {VK_LEFT, HOTKEYF_CONTROL, "The key chosen for Convert the selection cannot be a hot key."},
+        {VK_ESCAPE, HOTKEYF_CONTROL,
+         "Ctrl+Esc opens the Start menu: it cannot be the hot key of Convert the selection."},
+        {'V', HOTKEYF_CONTROL,
+         "Ctrl+V pastes in every program: it cannot be the hot key of Convert the selection."},
     };
     for (const auto& c : cases) {
         chooseHotKey(dialog, HOTKEY_CONVERT, c.key, c.flags);
@@ -306,8 +359,8 @@ TEST_F(HotKeys, TheDialogNamesAKeyItCannotHave) {
             << windowText(GetDlgItem(dialog, IDC_HOT_KEY_PROBLEMS));
         EXPECT_TRUE(IsWindowVisible(dialog));
     }
-    // The key in use was set all the same, and is off.
-    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "Ctrl+F9");
+    // Nothing was set or written meanwhile.
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "(missing)");
     chooseHotKey(dialog, HOTKEY_CONVERT, VK_F10, HOTKEYF_CONTROL);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(waitUntilGone(dialog));

@@ -1,0 +1,106 @@
+// bench/tool_window_bench.cpp: the tool window's L2C with the dictionary on, timed from outside, and how
+// long the window keeps a caller waiting meanwhile. Windows build only, run under Wine.
+//
+// usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE
+// FOLDER holds the MORVANE.INI and MORVANE.LEX to use; morvane.exe is copied beside them and started
+// there. TEXTFILE is the Latin text (code page 1251 or ASCII), put on the clipboard as CF_TEXT. Prints
+// the milliseconds from the command to the converted text on the clipboard, and the longest wait of a
+// message sent to the window every 20 ms meanwhile.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kLatinToCyrillic = 40002;
+constexpr UINT kUseDictionary = 40010;
+
+std::string readAll(const char* path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path, "rb")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+bool putText(const std::string& text) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    return true;
+}
+
+double now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE\n");
+        return 2;
+    }
+    const std::string program = std::string(argv[2]) + "\\morvane.exe";
+    if (!CopyFileA(argv[1], program.c_str(), FALSE)) {
+        std::fprintf(stderr, "cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    const std::string text = readAll(argv[3]);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string commandLine = "\"" + program + "\"";
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, argv[2], &startup,
+                        &process))
+        return 1;
+    WaitForInputIdle(process.hProcess, 10000);
+    HWND tool = nullptr;
+    for (int i = 0; i < 200 && !tool; ++i, Sleep(50))
+        tool = FindWindowA(nullptr, "Morvane 1.0");
+    if (!tool) {
+        std::fprintf(stderr, "no tool window\n");
+        return 1;
+    }
+    Sleep(500);
+    if (SendDlgItemMessageA(tool, kUseDictionary, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        PostMessageA(tool, WM_COMMAND, kUseDictionary, 0);
+    Sleep(200);
+    for (int run = 0; run < 3; ++run) {
+        if (!putText(text))
+            return 1;
+        const DWORD before = GetClipboardSequenceNumber();
+        const double start = now();
+        PostMessageA(tool, WM_COMMAND, kLatinToCyrillic, 0);
+        double longestWait = 0;
+        while (GetClipboardSequenceNumber() == before && now() - start < 60000) {
+            const double asked = now();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+            if (now() - asked > longestWait)
+                longestWait = now() - asked;
+            Sleep(20);
+        }
+        std::printf("L2C with the dictionary on %zu bytes: %.0f ms, the window answered within %.0f ms\n",
+                    text.size(), now() - start, longestWait);
+        // The balloon that follows goes by itself; let it.
+        Sleep(300);
+    }
+    PostMessageA(tool, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    return 0;
+}

@@ -18,17 +18,36 @@ namespace {
 
 Lexicon programLexicon;
 
+// Looking for the sibling's window costs a round trip to the window system, far more than converting a
+// word: asked at every word, a long text spent nearly all its time looking. The answer is kept this long.
+constexpr DWORD kSiblingAnswerLifetime = 100;
+
+bool SiblingRunningNow() {
+    static DWORD askedAt = 0;
+    static bool running = false;
+    static bool asked = false;
+    const DWORD now = GetTickCount();
+    if (!asked || now - askedAt >= kSiblingAnswerLifetime) {
+        running = SpellerSession::isSiblingRunning();
+        askedAt = now;
+        asked = true;
+    }
+    return running;
+}
+
 } // namespace
 
 bool DictionaryOptionChecked() {
     return IsDlgButtonChecked(AppState.mainWindow, CMD_USE_DICTIONARY) == BST_CHECKED;
 }
 
-// The check box first and the sibling's window after it, as without the lexicon.
+// The check box first and the sibling's window after it, as without the lexicon. The box as the
+// conversion read it when it started: nothing can change it while the conversion runs on this thread,
+// and asking the control at every word cost more than the words.
 bool WindowDictionary::inForce() {
-    if (!DictionaryOptionChecked())
+    if (!AppState.useDictionary)
         return false;
-    siblingDecides_ = SpellerSession::isSiblingRunning();
+    siblingDecides_ = SiblingRunningNow();
     return siblingDecides_ || programLexicon.loaded();
 }
 

@@ -10,10 +10,12 @@
 #include <commctrl.h>
 
 // In force while the tool window's dictionary check box is checked and the sibling speller runs or
-// MORVANE.LEX was loaded, asked at every word. While the sibling runs it decides which spellings are
-// words, through the open speller session (none accepts anything while no session is open), exactly as
-// without the lexicon; the lexicon then only ranks them. Without the sibling the lexicon decides and
-// ranks. Without the lexicon nothing ranks: the first spelling the sibling accepts is written.
+// MORVANE.LEX was loaded, asked at every word: the box as the conversion read it at its start
+// (AppState.useDictionary), the sibling's window as looked for in the last tenth of a second. While the
+// sibling runs it decides which spellings are words, through the open speller session (none accepts anything
+// while no session is open), exactly as without the lexicon; the lexicon then only ranks them. Without the
+// sibling the lexicon decides and ranks. Without the lexicon nothing ranks: the first spelling the sibling
+// accepts is written.
 class WindowDictionary final : public Dictionary {
 public:
     bool inForce() override;

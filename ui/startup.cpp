@@ -109,10 +109,26 @@ void MeasureToolWindow() {
     AppState.shortHeight = marker.top - window.top;
 }
 
-// At the stored position as it stands, on the screen or not.
+// At the stored position when any of the window would show on a monitor; one wholly off every monitor
+// (a monitor unplugged, a position from a larger desk) moves into the nearest one's work area, where the
+// user can reach it. A partly visible window stays: it can be dragged back.
 void PlaceToolWindow() {
-    MoveWindow(AppState.mainWindow, AppState.windowLeft, AppState.windowTop, AppState.fullWidth,
-               AppState.large ? AppState.fullHeight : AppState.shortHeight, FALSE);
+    const int width = AppState.fullWidth;
+    const int height = AppState.large ? AppState.fullHeight : AppState.shortHeight;
+    int left = AppState.windowLeft;
+    int top = AppState.windowTop;
+    const RECT stored = {left, top, left + width, top + height};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!MonitorFromRect(&stored, MONITOR_DEFAULTTONULL) &&
+        GetMonitorInfoA(MonitorFromRect(&stored, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        left = left + width > work.right ? work.right - width : left;
+        top = top + height > work.bottom ? work.bottom - height : top;
+        left = left < work.left ? work.left : left;
+        top = top < work.top ? work.top : top;
+    }
+    MoveWindow(AppState.mainWindow, left, top, width, height, FALSE);
 }
 
 // Our lexicon beside the program; one that cannot be used is reported once the balloon can show it.

@@ -57,6 +57,47 @@ TEST_F(Window, StartsWhereTheSettingsSayAndEnlargesWithinTheScreen) {
     EXPECT_EQ(morvane.close(), 0);
 }
 
+// A stored place wholly off every monitor (the monitor gone, a position from a larger desk) moves into the
+// nearest monitor's work area; a window of which any part shows stays where it was stored.
+TEST_F(Window, AStoredPlaceOffEveryMonitorMovesOntoTheNearestOne) {
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    const struct {
+        int left, top;
+        bool stays;
+    } cases[] = {
+        {3000, 2000, false},
+        {-5000, 40, false},
+        {200, -3000, false},
+        {static_cast<int>(work.right) + 1, 0, false},
+        {static_cast<int>(work.right) - 20, 100, true},
+        {-60, -10, true},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = std::to_string(c.left) + ", " + std::to_string(c.top);
+        Morvane morvane;
+        StartOptions options;
+        options.tableFile =
+            settings("Left=" + std::to_string(c.left) + "\r\nTop=" + std::to_string(c.top) + "\r\n");
+        ASSERT_TRUE(morvane.start(scratchFolder("off screen"), options)) << stored;
+        const RECT r = windowRect(morvane.window);
+        if (c.stays) {
+            EXPECT_EQ(r.left, c.left) << stored;
+            EXPECT_EQ(r.top, c.top) << stored;
+        } else {
+            EXPECT_TRUE(r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+                        r.bottom <= work.bottom)
+                << stored << " is now " << r.left << ", " << r.top;
+            // As near the stored place as the work area allows.
+            EXPECT_TRUE(r.left == c.left || r.left == work.left || r.right == work.right) << stored;
+            EXPECT_TRUE(r.top == c.top || r.top == work.top || r.bottom == work.bottom) << stored;
+        }
+        // Closing stores where it is now.
+        EXPECT_EQ(morvane.close(), 0);
+        EXPECT_EQ(optionValue(morvane.tableFilePath(), "Left"), std::to_string(r.left)) << stored;
+    }
+}
+
 // Only "false", in any case, is false.
 TEST_F(Window, TheLargeSettingIsFalseOnlyForFalse) {
     const struct {

@@ -1,4 +1,5 @@
 // ui/main.cpp: morvane.exe's entry point: one instance, start-up, the message loop, clean-up.
+#include "ui/keyboard.h"
 #include "ui/startup.h"
 
 #include <windows.h>
@@ -6,10 +7,11 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!ActivateRunningInstance() || !InitApplication(instance))
         return 0;
-    // No dialog keyboard handling: Tab, Enter and Esc mean nothing to the tool window.
     MSG message;
     BOOL got;
     while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+        if (HandleToolWindowMessage(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -130,7 +130,7 @@ INT_PTR OnActivate(WPARAM wParam) {
     // The author of a table hears of its findings here, never in the middle of a conversion.
     if (LOWORD(wParam) != WA_INACTIVE && ReloadTablesIfChanged())
         TellTableWarnings();
-    return TRUE;
+    return FALSE; // the dialog manager keeps the keyboard focus on the control that had it
 }
 
 INT_PTR OnClose(HWND window) {

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
 #include "ui/gdi_guards.h"
+#include "ui/keyboard.h"
 
 #include <commctrl.h>
 
@@ -97,14 +98,20 @@ void DrawToolButton(const DRAWITEMSTRUCT& item) {
     if (item.itemState & ODS_SELECTED) {
         DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
         DrawPicture(item.hDC, strip.dc, item.rcItem, cell, 1);
-        return;
+    } else {
+        DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
+        DrawPicture(item.hDC, strip.dc, item.rcItem, cell, 0);
+        // The dither is larger than the button; the button's own device context clips it.
+        if (item.itemState & ODS_DISABLED)
+            DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, AppState.disabledIcon, 0, 0, 0, nullptr,
+                       DI_NORMAL);
     }
-    DrawFrameControl(item.hDC, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
-    DrawPicture(item.hDC, strip.dc, item.rcItem, cell, 0);
-    // The dither is larger than the button; the button's own device context clips it.
-    if (item.itemState & ODS_DISABLED)
-        DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, AppState.disabledIcon, 0, 0, 0, nullptr,
-                   DI_NORMAL);
+    // Just inside the raised edge, clear of the picture.
+    if ((item.itemState & ODS_FOCUS) && FocusMarksShown()) {
+        RECT mark = item.rcItem;
+        InflateRect(&mark, -2, -2);
+        DrawFocusRect(item.hDC, &mark);
+    }
 }
 
 void AddToolTip(UINT controlId) {

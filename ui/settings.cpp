@@ -37,8 +37,51 @@ void WriteNumber(const char* key, int32_t value) {
 
 HWND TableCombo() { return GetDlgItem(AppState.mainWindow, IDC_TABLE_COMBO); }
 
-// WinExec's answer when the program file is not there.
+// WinExec's answer, and CreateProcess's error, when the program file is not there.
 constexpr UINT kProgramNotFound = ERROR_FILE_NOT_FOUND;
+
+// The Notepad that the INI button started. It is known by its process, not by its title, which is in
+// the system's language and follows the file's name as Notepad spells it.
+struct StartedProgram {
+    HANDLE process;
+    DWORD id;
+};
+StartedProgram notepad = {nullptr, 0};
+
+struct MainWindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<MainWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Brings our Notepad to the front; false when it is gone (it is forgotten then). One that runs but shows
+// no window yet is still starting: nothing to raise, and no second one.
+bool RaiseOurNotepad() {
+    if (!notepad.process)
+        return false;
+    if (WaitForSingleObject(notepad.process, 0) != WAIT_TIMEOUT) {
+        CloseHandle(notepad.process);
+        notepad = {nullptr, 0};
+        return false;
+    }
+    MainWindowSearch search = {notepad.id, nullptr};
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+        if (IsIconic(search.found))
+            ShowWindow(search.found, SW_RESTORE);
+        SetForegroundWindow(search.found);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -123,12 +166,8 @@ bool ReloadTablesIfChanged() {
 }
 
 bool EditTableFile() {
-    HWND notepad = FindWindowA(nullptr, "morvane.ini - Notepad");
-    if (notepad) {
-        ShowWindow(notepad, SW_RESTORE);
-        SetForegroundWindow(notepad);
+    if (RaiseOurNotepad())
         return true;
-    }
     // The path in quotes, or a path with blanks would open the wrong file. One that leaves no room for
     // the rest of the command is refused, and said so, rather than cut short.
     char command[kPathLimit];
@@ -137,10 +176,16 @@ bool EditTableFile() {
         ReportMessage(IDS_PATH_TOO_LONG_FOR_NOTEPAD, REPORT_ERROR);
         return false;
     }
-    if (WinExec(command, SW_SHOWNORMAL) == kProgramNotFound) {
-        ReportMessage(IDS_NO_NOTEPAD, REPORT_ERROR);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        if (GetLastError() == kProgramNotFound)
+            ReportMessage(IDS_NO_NOTEPAD, REPORT_ERROR);
         return false;
     }
+    CloseHandle(started.hThread);
+    notepad = {started.hProcess, started.dwProcessId};
     return true;
 }
 

@@ -33,8 +33,9 @@ bool CheckTableFile();
 // same position in the list (the first table when the list got shorter). True when it reloaded.
 bool ReloadTablesIfChanged();
 
-// Raises the Notepad that shows the table file, or starts one on it. False, with an error box, when
-// Notepad is missing or the table file's path leaves no room for the rest of its command line.
+// Raises the Notepad that this program started on the table file while it runs, or starts one. False,
+// with an error box, when Notepad is missing or the table file's path leaves no room for the rest of its
+// command line.
 bool EditTableFile();
 
 // Starts the system's clipboard viewer; reports only its absence.

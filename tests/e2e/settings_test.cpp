@@ -300,20 +300,32 @@ TEST_F(Settings, TableFileProblemsAreReportedWhenAConversionIsAsked) {
     EXPECT_EQ(again.close(), 0);
 }
 
-// The folder's name has a blank in it: the path must reach Notepad whole.
-TEST_F(Settings, EditOpensTheTableFileInNotepad) {
+// The folder's name has a blank in it: the path must reach Notepad whole. The Notepad that INI started is
+// raised again whatever its title says (another language names it otherwise), and once it is closed
+// the next press starts a new one.
+TEST_F(Settings, EditOpensTheTableFileInNotepadAndRaisesItsOwnAgain) {
     NotepadsClosed closeThem;
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("edit the tables")));
     morvane.command(CMD_EDIT_TABLES);
-    ASSERT_TRUE(waitUntil([] { return !notepadsOfTheTableFile().empty(); })) << "no Notepad on MORVANE.INI";
-    // The program knows Notepad's window by its English title only; another language's Notepad is
-    // not found, and a second press starts a second one.
-    if (windowText(notepadsOfTheTableFile().front()) == "MORVANE.INI - Notepad") {
+    ASSERT_TRUE(waitUntil([] { return notepadsOfTheTableFile().size() == 1; }))
+        << "no Notepad on MORVANE.INI";
+    HWND notepad = notepadsOfTheTableFile().front();
+
+    for (const char* title : {"MORVANE.INI - Notepad", "MORVANE.INI - \xc1\xe5\xeb\xe5\xe6\xed\xe8\xea"}) {
+        SetWindowTextA(notepad, title);
+        ShowWindow(notepad, SW_MINIMIZE);
+        ASSERT_TRUE(waitUntil([&] { return IsIconic(notepad) != FALSE; }, 5000));
         morvane.command(CMD_EDIT_TABLES);
+        EXPECT_TRUE(waitUntil([&] { return !IsIconic(notepad); }, 5000)) << "not raised, titled " << title;
         EXPECT_FALSE(waitUntil([] { return notepadsOfTheTableFile().size() > 1; }, 1500))
-            << "a second Notepad";
+            << "a second Notepad, the first titled " << title;
     }
+
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(notepad); }));
+    morvane.command(CMD_EDIT_TABLES);
+    EXPECT_TRUE(waitUntil([] { return notepadsOfTheTableFile().size() == 1; })) << "no new Notepad";
     EXPECT_EQ(morvane.close(), 0);
 }
 

@@ -21,13 +21,13 @@ if(NOT got STREQUAL wanted)
 endif()
 
 # The user's own file, as the program and Notepad leave it, survives the next builds.
-set(edited "[Options]\r\nLeft=300\r\n[Mine:Common]\r\nab cd\r\n")
-file(WRITE "${placed}" "${edited}")
+file(WRITE "${placed}" "[Options]\nLeft=300\n[Mine:Common]\nab cd\n")
+file(SHA256 "${placed}" edited)
 place()
 place()
-file(READ "${placed}" kept)
+file(SHA256 "${placed}" kept)
 if(NOT kept STREQUAL edited)
-  message(FATAL_ERROR "a later build replaced the user's table file: ${kept}")
+  message(FATAL_ERROR "a later build replaced the user's table file")
 endif()
 
 # Removed by the user: the default comes back.

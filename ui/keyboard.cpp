@@ -6,6 +6,7 @@
 namespace {
 
 bool focusMarksShown = false;
+HWND focusBeforeDeactivation = nullptr;
 
 bool IsPictureButton(HWND control) {
     char name[16] = "";
@@ -41,4 +42,18 @@ bool HandleToolWindowMessage(MSG& message) {
         return true;
     }
     return IsDialogMessageA(tool, &message) != FALSE;
+}
+
+void RememberFocus(HWND window) {
+    HWND focus = GetFocus();
+    if (IsChild(window, focus))
+        focusBeforeDeactivation = focus;
+}
+
+void RestoreFocus(HWND window) {
+    HWND focus = focusBeforeDeactivation;
+    if (!IsChild(window, focus) || !IsWindowEnabled(focus) || !IsWindowVisible(focus))
+        focus = GetNextDlgTabItem(window, nullptr, FALSE);
+    if (focus)
+        SetFocus(focus);
 }

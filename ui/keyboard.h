@@ -11,3 +11,8 @@ bool HandleToolWindowMessage(MSG& message);
 // Whether the focused button shows its focus mark: once the keyboard has moved the focus, as Windows
 // shows focus marks; a window only ever clicked keeps its buttons as they look.
 bool FocusMarksShown();
+
+// The control that has the keyboard focus when the window loses the activation, and the focus back on it
+// (or on the first control that takes it) when the window is active again.
+void RememberFocus(HWND window);
+void RestoreFocus(HWND window);

@@ -8,6 +8,7 @@
 #include "ui/clipboard_conversion.h"
 #include "ui/hot_keys.h"
 #include "ui/hot_keys_dialog.h"
+#include "ui/keyboard.h"
 #include "ui/messages.h"
 #include "ui/selection_conversion.h"
 #include "ui/settings.h"
@@ -125,12 +126,18 @@ INT_PTR OnCommand(HWND window, UINT command) {
     return FALSE; // the table combo box among them: a choice there takes effect when it is needed
 }
 
-// Edits saved in Notepad show when the user comes back to the window.
-INT_PTR OnActivate(WPARAM wParam) {
+// Edits saved in Notepad show when the user comes back to the window. The keyboard focus goes back first:
+// later it would take the activation from a warnings balloon that has just shown.
+INT_PTR OnActivate(HWND window, WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus(window);
+        return TRUE;
+    }
+    RestoreFocus(window);
     // The author of a table hears of its findings here, never in the middle of a conversion.
-    if (LOWORD(wParam) != WA_INACTIVE && ReloadTablesIfChanged())
+    if (ReloadTablesIfChanged())
         TellTableWarnings();
-    return FALSE; // the dialog manager keeps the keyboard focus on the control that had it
+    return TRUE;
 }
 
 INT_PTR OnClose(HWND window) {
@@ -185,7 +192,7 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_INITDIALOG: return TRUE;
     case WM_DESTROY: return OnDestroy();
-    case WM_ACTIVATE: return OnActivate(wParam);
+    case WM_ACTIVATE: return OnActivate(window, wParam);
     case WM_CLOSE: return OnClose(window);
     case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_NOTIFY: return AnswerDictionaryTip(*reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;

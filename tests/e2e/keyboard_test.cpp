@@ -25,13 +25,12 @@ HWND focusOf(HWND tool) {
 ::testing::AssertionResult type(const Morvane& morvane, const std::string& keys) {
     HWND tool = morvane.window;
     const auto hasKeyboard = [&] { return GetForegroundWindow() == tool && IsChild(tool, focusOf(tool)); };
-    if (!hasKeyboard()) {
-        auto focused = xdotool("search --name '^Morvane ' windowfocus --sync");
-        if (!focused)
-            return focused;
-        if (!waitUntil(hasKeyboard, 5000))
-            return ::testing::AssertionFailure() << "the tool window did not get the keyboard";
-    }
+    // Every time: a balloon that showed meanwhile may have had the display's keyboard focus.
+    auto focused = xdotool("search --name '^Morvane ' windowfocus --sync sleep 0.2");
+    if (!focused)
+        return focused;
+    if (!waitUntil(hasKeyboard, 5000))
+        return ::testing::AssertionFailure() << "the tool window did not get the keyboard";
     auto typed = xdotool("key --delay 60 " + keys);
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &answer);

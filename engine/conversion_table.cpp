@@ -28,6 +28,10 @@ struct ListRef {
     int32_t& reserved;
 };
 
+// A new list's array holds this many slots, and grows as rules come: a table of few rules, or of
+// none, costs little.
+constexpr int32_t kFirstSlots = 8;
+
 void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t priority, int32_t line) {
     if (list.count == list.capacity) {
         // The capacity grows by 256 rules; the array under it by half again, so that a list of many
@@ -38,6 +42,10 @@ void addRule(ListRef list, const char* cyrillic, const char* latin, int32_t prio
             return;
         }
         list.capacity += kRuleStep;
+    } else if (list.count == list.reserved &&
+               !growArray(list.rules, list.reserved, static_cast<size_t>(list.count) + 1, kFirstSlots)) {
+        outOfMemory();
+        return;
     }
     char* cyrillicCopy = heapCopyText(cyrillic);
     char* latinCopy = cyrillicCopy ? heapCopyText(latin) : nullptr;
@@ -175,7 +183,7 @@ void setOutOfMemoryReporter(OutOfMemoryReporter reporter) {
 
 ConversionTable::ConversionTable()
     : cyrToLatCapacity(kRuleStep), latToCyrCapacity(kRuleStep), cyrToLatCount(0), latToCyrCount(0),
-      boundingChar(0), cyrToLatRules(allocRules(kRuleStep)), latToCyrRules(allocRules(kRuleStep)),
+      boundingChar(0), cyrToLatRules(allocRules(kFirstSlots)), latToCyrRules(allocRules(kFirstSlots)),
       classes(&charClasses) {
     if (!cyrToLatRules)
         cyrToLatCapacity = 0;
@@ -183,8 +191,8 @@ ConversionTable::ConversionTable()
         latToCyrCapacity = 0;
     if (!cyrToLatRules || !latToCyrRules)
         outOfMemory();
-    cyrToLatReserved = cyrToLatCapacity;
-    latToCyrReserved = latToCyrCapacity;
+    cyrToLatReserved = cyrToLatRules ? kFirstSlots : 0;
+    latToCyrReserved = latToCyrRules ? kFirstSlots : 0;
 }
 
 ConversionTable::~ConversionTable() {

@@ -84,7 +84,7 @@ private:
     RuleIndex cyrToLatIndex;
     RuleIndex latToCyrIndex;
     bool indexed = false;
-    // The slots each list's array really holds, at least its capacity.
+    // The slots each list's array really holds, at least its count: the capacity is had as rules come.
     int32_t cyrToLatReserved = 0;
     int32_t latToCyrReserved = 0;
 

@@ -5,6 +5,7 @@
 #include "platform/heap.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -195,14 +196,28 @@ bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matc
 
 // `lookBehind[b]`: whether a look-behind rule is among byte b's candidates.
 bool buildActions(RuleIndex& index, const KeyBytes* keys, const bool* lookBehind) {
-    uint32_t entries = 0; // at most 256 * 1024, which the slots hold shifted by kActionKeyBits
+    // What each byte would take, then within kMostActions: first every byte its entries by the byte
+    // after, in byte order, then look-behind bytes theirs by the letter before too.
+    uint32_t masks[256];
+    uint32_t wanted[256];
+    uint32_t entries = 256;
     for (int b = 0; b < 256; ++b) {
         const int32_t candidates = index.start[b + 1] - index.start[b];
-        const uint32_t mask = candidates == 0 || actionFor(index, keys, b, -1, -1).action.length >= 0 ? 0
-                              : lookBehind[b]                                                         ? 0x3FF
-                                                                                                      : 0xFF;
-        index.actionSlots[b] = entries << kActionKeyBits | mask;
-        entries += mask + 1;
+        wanted[b] = candidates == 0 || actionFor(index, keys, b, -1, -1).action.length >= 0 ? 0
+                    : lookBehind[b]                                                         ? 0x3FF
+                                                                                            : 0xFF;
+        masks[b] = 0;
+    }
+    for (uint32_t step : {0xFFu, 0x3FFu})
+        for (int b = 0; b < 256; ++b)
+            if (wanted[b] >= step && masks[b] < step && entries + step - masks[b] <= kMostActions) {
+                entries += step - masks[b];
+                masks[b] = step;
+            }
+    entries = 0;
+    for (int b = 0; b < 256; ++b) {
+        index.actionSlots[b] = entries << kActionKeyBits | masks[b];
+        entries += masks[b] + 1;
     }
     index.copyActions = entries;
     index.leaveAction = entries + 256;
@@ -229,10 +244,59 @@ bool buildActions(RuleIndex& index, const KeyBytes* keys, const bool* lookBehind
 
 constexpr int32_t kReadAhead = 16;
 
+namespace {
+
+// The per-byte arrays of one index, in one block.
+struct PerByte {
+    int32_t start[257];
+    uint32_t actionSlots[256];
+    const int32_t* splitBy[256];
+    bool wordStartsWith[256];
+};
+
+// The index of every empty list: each byte copied. Made once, in static storage, never freed.
+struct EmptyIndex {
+    PerByte perByte;
+    PositionAction actions[256 + 257];
+    EmptyIndex() : perByte(), actions() {
+        for (int b = 0; b < 256; ++b) {
+            perByte.actionSlots[b] = static_cast<uint32_t>(b) << kActionKeyBits;
+            actions[b] = actions[256 + b] =
+                PositionAction{{{static_cast<unsigned char>(b), 0, 0, 0}, 1, 1}, 0};
+        }
+        actions[512] = PositionAction{{{0, 0, 0, 0}, kLeaveToWords, 0}, 0};
+    }
+};
+
+void usePerByte(RuleIndex& index, PerByte& perByte) {
+    index.start = perByte.start;
+    index.actionSlots = perByte.actionSlots;
+    index.splitBy = perByte.splitBy;
+    index.wordStartsWith = perByte.wordStartsWith;
+}
+
+void useEmptyIndex(RuleIndex& index) {
+    static EmptyIndex empty;
+    usePerByte(index, empty.perByte);
+    index.actions = empty.actions;
+    index.copyActions = 256;
+    index.leaveAction = 512;
+}
+
+} // namespace
+
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
                     const CharClassTable& classes) {
     freeRuleIndex(index);
     index.classes = &classes;
+    if (count == 0) {
+        useEmptyIndex(index);
+        return true;
+    }
+    index.perByte = heapAlloc(sizeof(PerByte));
+    if (!index.perByte)
+        return false;
+    usePerByte(index, *new (index.perByte) PerByte());
     const size_t slots = static_cast<size_t>(count);
     void* matchesMemory = heapAlloc(sizeof(ByteMatches));
     auto* keys = static_cast<KeyBytes*>(heapAlloc(sizeof(KeyBytes) * slots));
@@ -304,8 +368,12 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
 void freeRuleIndex(RuleIndex& index) {
     // Every added rule drops the indexes: an index that holds nothing is left as it is, not cleared.
     if (!index.prepared && !index.byByte && !index.wordStart && !index.actions && !index.byNext &&
-        !index.nextOffsets)
+        !index.nextOffsets && !index.perByte)
         return;
+    const bool shared = index.actions && !index.perByte;
+    heapFree(index.perByte);
+    if (shared)
+        index.actions = nullptr;
     heapFree(index.prepared);
     heapFree(index.byByte);
     heapFree(index.wordStart);

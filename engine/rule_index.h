@@ -37,18 +37,18 @@ struct RuleIndex {
     const CharClassTable* classes = &charClasses; // the table's, which the rules match with
     PreparedRule* prepared = nullptr;             // owned: one per rule of the list, in list order
     int32_t* byByte = nullptr;                    // owned: rule numbers, byte value after byte value
-    int32_t start[257] = {};      // rules for byte b: byByte[start[b]] to byByte[start[b + 1] - 1]
+    int32_t* start = nullptr;     // 257: rules for byte b: byByte[start[b]] to byByte[start[b + 1] - 1]
     int32_t* wordStart = nullptr; // owned: the usable word-start rules, in list order
     int32_t wordStartCount = 0;
-    bool wordStartsWith[256] = {}; // whether any word-start rule can match a word that begins with the byte
-    bool emitsUpper = false;       // whether any rule writes an upper-case letter
+    bool* wordStartsWith = nullptr; // 256: whether any word-start rule can match a word that begins with it
+    bool emitsUpper = false;        // whether any rule writes an upper-case letter
     // The action for byte b, the letter before it and the byte n after it: a byte that decides alone (one
     // candidate first, or none) has one entry, a byte without look-behind candidates 256, one for each n,
     // and any other 1024: for the letter before's classes (0 before the word's first letter) times 256
     // plus n. actionSlots[b] holds where they start, shifted up by kActionKeyBits, and below that the
     // mask for that key: 0, 0xFF or 0x3FF.
     PositionAction* actions = nullptr; // owned
-    uint32_t actionSlots[256] = {};
+    uint32_t* actionSlots = nullptr;   // 256
     // After the letters' actions: 256 that copy their byte whatever it is, then one kLeaveToWords.
     uint32_t copyActions = 0;
     uint32_t leaveAction = 0;
@@ -56,10 +56,19 @@ struct RuleIndex {
     // tries only those that can match before that byte: splitBy[b], when not null, holds 257 offsets
     // into byNext, the candidates for each next byte n from splitBy[b][n], in list order. An entry of
     // byNext is two numbers: the rule, and the key byte it needs two places on (folded), 0 for any.
-    int32_t* byNext = nullptr;        // owned
-    int32_t* nextOffsets = nullptr;   // owned: every split byte's 257 offsets
-    const int32_t* splitBy[256] = {}; // into nextOffsets
+    int32_t* byNext = nullptr;         // owned
+    int32_t* nextOffsets = nullptr;    // owned: every split byte's 257 offsets
+    const int32_t** splitBy = nullptr; // 256, into nextOffsets
+    // The arrays of 256 or 257 above lie in one block of their own; the index of an empty list shares
+    // one that no list owns, so that a table without rules costs next to nothing.
+    void* perByte = nullptr; // owned, or null for the shared one
 };
+
+// The most action entries an index holds: a byte whose first step would need the letter before and
+// the byte after gets 1,024 entries, one that needs the byte after 256. Past this many, bytes take
+// fewer (their candidates are then tried at the position), so that what a table's rules can cost is
+// bounded whatever the file holds; the shipped tables need about 5,500.
+constexpr uint32_t kMostActions = 8192;
 
 // A byte is split when it has more candidates than this, and when the split lists hold no more than
 // kSplitGrowth entries per candidate (short keys and classes stand in many of them) and kSplitSlack.

@@ -6,6 +6,7 @@
 #include "engine/dictionary.h"
 #include "engine/rule_matching.h"
 #include "engine/test_access.h"
+#include "platform/fault_injection.h"
 
 #include <random>
 
@@ -549,5 +550,40 @@ TEST(ScanEquivalence, DictionaryCandidatesComeInTheSameOrderWithAndWithoutTheInd
             ASSERT_EQ(plain.asked, indexed.asked) << "round " << round;
             table.sortRules(); // the index again
         }
+    }
+}
+
+// What a table's rules can cost is bounded: look-behind keys on every letter would each want 1,024
+// entries, and past the bound their positions try the candidates instead, with the same result. An
+// empty table holds no index of its own.
+TEST(ScanEquivalence, ManyLookBehindKeysKeepTheIndexBoundedAndScanTheSame) {
+    std::mt19937 random(20261219);
+    ConversionTable table;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const std::string letter(1, c);
+        table.addLatToCyrRule(("#" + letter).c_str(), cp1251("ш").c_str(), 0);
+        table.addLatToCyrRule(("$" + letter + "a").c_str(), cp1251("я").c_str(), 0);
+        table.addLatToCyrRule(letter.c_str(), cp1251("а").c_str(), 0);
+    }
+    table.sortRules();
+    const RuleIndex* index = table.latToCyrRuleIndex();
+    ASSERT_NE(index, nullptr);
+    EXPECT_LE(index->copyActions, kMostActions);
+    std::vector<std::string> words;
+    std::vector<std::optional<std::string>> indexed;
+    for (int w = 0; w < 300; ++w) {
+        words.push_back(randomWord(random, true));
+        indexed.push_back(convertWord(table, LatToCyr, words.back()));
+    }
+    ConversionTableTestAccess::dropIndexes(table);
+    for (size_t w = 0; w < words.size(); ++w)
+        ASSERT_EQ(indexed[w], convertWord(table, LatToCyr, words[w])) << words[w];
+
+    if (faultInjectionSupported()) {
+        const size_t before = allocationsInUse();
+        ConversionTable empty;
+        empty.sortRules();
+        EXPECT_EQ(allocationsInUse(), before + 2) << "the two rule arrays alone";
+        EXPECT_EQ(convertWord(empty, CyrToLat, cp1251("Щом")), cp1251("Щом"));
     }
 }

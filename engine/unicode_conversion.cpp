@@ -21,6 +21,24 @@ bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction) {
     return false;
 }
 
+namespace {
+
+// Whether a rule of the direction's list reads the apostrophe ’ in its key: only then is ʼ read as the
+// word's apostrophe. No rule would convert it otherwise, and a character that no rule converts comes
+// back as it was.
+bool rulesReadApostrophe(const ConversionTable& table, Direction direction) {
+    constexpr char kApostrophe = '\x92'; // ’
+    const bool toLatin = direction == CyrToLat;
+    const ConversionRule* rules = toLatin ? table.cyrToLatRules : table.latToCyrRules;
+    const int32_t count = toLatin ? table.cyrToLatCount : table.latToCyrCount;
+    for (int32_t r = 0; r < count; ++r)
+        if (std::strchr(toLatin ? rules[r].cyrillic : rules[r].latin, kApostrophe))
+            return true;
+    return false;
+}
+
+} // namespace
+
 UnicodeConversion::~UnicodeConversion() {
     freeBlock(engineText_);
     if (bytes_)
@@ -31,6 +49,8 @@ UnicodeConversion::~UnicodeConversion() {
 // On the way to Latin a passage is a run of Latin letters, which an apostrophe between Cyrillic ones
 // never lies in; on the way back it is bracketed by the bounding character.
 void UnicodeConversion::readApostrophes() {
+    if (!rulesReadApostrophe(table_, direction_))
+        return;
     const bool toLatin = direction_ == CyrToLat;
     text_.readApostrophesInWords(engineText_, *table_.classes, toLatin ? CC_CYRILLIC : CC_LATIN,
                                  toLatin ? 0 : table_.boundingChar);

@@ -55,6 +55,7 @@ public:
     MemoryBlock utf16Block();
 
 private:
+    // ʼ between two letters as the word's apostrophe ’, where the table's rules read one.
     void readApostrophes();
 
     ConversionTable& table_;

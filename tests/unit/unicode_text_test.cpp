@@ -109,7 +109,9 @@ TEST(UnicodeText, TheModifierApostropheInsideAWordIsTheWordsApostrophe) {
          u"пʼє пє"},
         {"a table without every Cyrillic letter: no apostrophe joins", baseLetters.get(), CyrToLat, u"пʼа",
          u"pʼa"},
-        {"a table that keeps apostrophes writes the code page's own", keeps.get(), CyrToLat, u"пʼа", u"p’a"},
+        // No rule reads the apostrophe: no rule converts ʼ, and it comes back as it was.
+        {"a table whose rules read no apostrophe gives it back", keeps.get(), CyrToLat, u"Коропʼє",
+         u"Koropʼye"},
         // A passage is copied as it stands, and ’ as the bounding character is not closed by ʼ.
         {"in a bracketed passage: copied", tilde.get(), LatToCyr, u"~aʼb~ ~pʼa", u"aʼb pʼa"},
         {"in a passage bracketed by ’", apostrophe.get(), LatToCyr, u"’aʼb", u"aʼb"},

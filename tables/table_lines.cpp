@@ -2,6 +2,7 @@
 #include "tables/table_lines.h"
 
 #include "engine/char_classes.h"
+#include "platform/std_streams.h"
 
 #include <cstring>
 
@@ -46,7 +47,7 @@ namespace {
 // A line end starting with `c`: a CR takes the LF after it along.
 bool consumedLineEnd(FILE* stream, int c) {
     if (c == '\r') {
-        const int after = std::getc(stream);
+        const int after = nextByte(stream);
         if (after != '\n' && after != EOF)
             std::ungetc(after, stream);
         return true;
@@ -61,7 +62,7 @@ char* ReadTableLine(FILE* stream, char (&piece)[kTableLinePiece]) {
     int kept = 0;
     bool ended = false;
     while (kept < kMost) {
-        const int c = std::getc(stream);
+        const int c = nextByte(stream);
         if (c == EOF)
             break;
         if ((ended = consumedLineEnd(stream, c)))
@@ -70,7 +71,7 @@ char* ReadTableLine(FILE* stream, char (&piece)[kTableLinePiece]) {
     }
     if (kept == kMost && !ended) {
         // A line of exactly the most bytes ends with this piece.
-        const int c = std::getc(stream);
+        const int c = nextByte(stream);
         if (c != EOF && !(ended = consumedLineEnd(stream, c)))
             std::ungetc(c, stream);
     }

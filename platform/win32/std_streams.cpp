@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+int nextByte(std::FILE* stream) { return _getc_nolock(stream); }
+
 void useBinaryStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

@@ -20,6 +20,7 @@
 #include "engine/utf8.h"
 #include "lexicon/lexicon.h"
 #include "platform/file_info.h"
+#include "platform/heap.h"
 #include "platform/memory_block.h"
 #include "platform/profile.h"
 #include "platform/program_path.h"
@@ -564,6 +565,7 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepHeapReserve(); // so that running out of memory can still be told, on Windows too
     useBinaryStandardStreams();
     int status = 1;
     try {

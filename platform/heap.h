@@ -15,5 +15,12 @@ void* heapResize(void* memory, size_t bytes);
 // A null pointer is ignored.
 void heapFree(void* memory);
 
+// Some heap held back for the moment memory runs out: taken at the program's start, released by the
+// first allocation that fails (a `new` that fails then throws std::bad_alloc), so that whatever tells of
+// the shortage (a message box, the exception itself, whose making needs the heap) still finds room.
+// Taken again once the shortage has been told.
+void keepHeapReserve();
+void releaseHeapReserve();
+
 // A heap copy of a NUL-terminated text; null when it cannot be had.
 char* heapCopyText(const char* text);

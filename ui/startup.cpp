@@ -54,10 +54,16 @@ bool BuildTableFilePath() {
     return true;
 }
 
-void ReportOutOfMemory() { ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR); }
+// The message box needs the heap: the reserve makes room for it, and is kept again once it is told.
+void ReportOutOfMemory() {
+    releaseHeapReserve();
+    ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR);
+    keepHeapReserve();
+}
 
 // The hooks through which the engine reaches the tool window.
 void InstallHooks() {
+    keepHeapReserve();
     setOutOfMemoryReporter(ReportOutOfMemory);
     installDictionary(&windowDictionary);
 }

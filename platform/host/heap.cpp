@@ -3,12 +3,21 @@
 
 #include <cstdlib>
 
-void* heapAlloc(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+// A failure releases the reserve, for whoever tells of it.
+void* heapAlloc(size_t bytes) {
+    void* memory = std::malloc(bytes == 0 ? 1 : bytes);
+    if (!memory)
+        releaseHeapReserve();
+    return memory;
+}
 
 void* heapResize(void* memory, size_t bytes) {
     if (!memory)
         return heapAlloc(bytes);
-    return std::realloc(memory, bytes == 0 ? 1 : bytes);
+    void* grown = std::realloc(memory, bytes == 0 ? 1 : bytes);
+    if (!grown)
+        releaseHeapReserve();
+    return grown;
 }
 
 void heapFree(void* memory) { std::free(memory); }

@@ -436,14 +436,15 @@ class Cli(unittest.TestCase):
         self.assertIn(b"locked.ini: Permission denied", self.run_cli(*args, preexec_fn=as_nobody)[2])
 
     # Out of memory is an error that names what it was for, not an abort (the host, under a limit).
+    # On Windows, files past the 32-bit address space, which the runtime too must survive.
     def test_running_out_of_memory_is_an_error(self):
-        if EMULATOR:
-            self.skipTest("no memory limit for a Windows program here")
         import resource
         limit = 600 << 20
+        size = 3 << 30 if EMULATOR else 1 << 30
 
         def limited():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            if not EMULATOR:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
         def sparse(name, start, size):
             with open(os.path.join(self.dir, name), "wb") as f:
@@ -451,10 +452,10 @@ class Cli(unittest.TestCase):
                 f.truncate(size)
             return name
 
-        big = sparse("big.txt", b"", 1 << 30)
+        big = sparse("big.txt", b"", size)
         # A word list of lines is read whole; one without a line end in its first megabyte is refused.
-        words = sparse("words.txt", b"a\n", 1 << 30)
-        table = sparse("big.ini", ini("[T:Common]\nа a\n[T:Options]\n"), 1 << 30)
+        words = sparse("words.txt", b"a\n", size)
+        table = sparse("big.ini", ini("[T:Common]\nа a\n[T:Options]\n"), size)
         cases = [
             (["--to-latin", big], "big.txt"),
             (["--to-latin", "--cp1251", big], "big.txt"),
@@ -465,8 +466,8 @@ class Cli(unittest.TestCase):
         for args, what in cases:
             stdin = open(os.path.join(self.dir, big), "rb") if args == ["--to-latin"] else subprocess.DEVNULL
             with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-                done = subprocess.run([PROGRAM] + args, stdin=stdin, stdout=out, stderr=err, cwd=self.dir,
-                                      timeout=120, preexec_fn=limited)
+                done = subprocess.run(([EMULATOR] if EMULATOR else []) + [PROGRAM] + args, stdin=stdin,
+                                      stdout=out, stderr=err, cwd=self.dir, timeout=120, preexec_fn=limited)
                 err.seek(0)
                 message = err.read()
             if stdin is not subprocess.DEVNULL:

@@ -230,29 +230,50 @@ public:
     // byte kHeldPlace) holding its place as kHeldPlace, a byte the conversion only copies: one
     // conversion for them all, not one for each. Where every kHeldPlace stands for a NUL, passages end
     // there as at a piece's end; otherwise a piece that a passage can start in converts alone.
-    bool convertCp1251(const std::string& bytes, std::string& error) {
+    // Text with no NUL is converted in the block it was read into, as it stands.
+    bool convertCp1251(MemoryBlock block, size_t length, std::string& error) {
+        const char* bytes = static_cast<const char*>(lockBlock(block));
+        if (!bytes)
+            return (error = kNoMemory, false);
+        if (explainedPath_ || std::memchr(bytes, 0, length)) {
+            const bool converted = convertPieces(bytes, length, error);
+            unlockBlock(block);
+            return converted;
+        }
+        unlockBlock(block);
+        MemoryBlock result = nullptr;
+        if (!table_.convertText(block, &result, direction_))
+            return (error = kNoMemory, false);
+        const bool written = write(result);
+        freeBlock(result);
+        return written || (error = cannotWrite(), false);
+    }
+
+    bool convertPieces(const char* bytes, size_t size, std::string& error) {
         const bool joinable = !explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
                               !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC);
-        passageEnd_ = std::memchr(bytes.data(), kHeldPlace, bytes.size()) ? 0 : kHeldPlace;
+        passageEnd_ = std::memchr(bytes, kHeldPlace, size) ? 0 : kHeldPlace;
         size_t joined = 0; // where the pieces not yet converted begin
-        for (size_t from = 0; from <= bytes.size();) {
-            const size_t nul = bytes.find('\0', from);
-            const size_t to = nul == std::string::npos ? bytes.size() : nul;
-            const size_t next = nul == std::string::npos ? bytes.size() : nul + 1;
-            if (joinable && (passageEnd_ != 0 || !mayStartPassage(bytes.data() + from, to - from))) {
+        for (size_t from = 0; from <= size;) {
+            const void* found = std::memchr(bytes + from, 0, size - from);
+            const size_t nul =
+                found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : std::string::npos;
+            const size_t to = nul == std::string::npos ? size : nul;
+            const size_t next = nul == std::string::npos ? size : nul + 1;
+            if (joinable && (passageEnd_ != 0 || !mayStartPassage(bytes + from, to - from))) {
                 from = next;
-                if (nul == std::string::npos || from == bytes.size())
-                    return convertJoined(bytes.data() + joined, from - joined, error);
+                if (nul == std::string::npos || from == size)
+                    return convertJoined(bytes + joined, from - joined, error);
                 continue;
             }
-            if (from > joined && !convertJoined(bytes.data() + joined, from - joined, error))
+            if (from > joined && !convertJoined(bytes + joined, from - joined, error))
                 return false;
             if (explainedPath_) {
-                if (!explain(blockWithBytes(bytes.data() + from, to - from), true, error))
+                if (!explain(blockWithBytes(bytes + from, to - from), true, error))
                     return false;
             } else if (to > from) { // an empty piece converts to nothing
                 MemoryBlock result = nullptr;
-                if (!convert(bytes.data() + from, to - from, result, error))
+                if (!convert(bytes + from, to - from, result, error))
                     return false;
                 const bool written = write(result);
                 freeBlock(result);
@@ -418,17 +439,23 @@ int convertFiles(const Options& options, ConversionTable& table, const std::stri
         memoryFor = shownName;
         FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
         std::string bytes;
-        if (!file || !readToEnd(file, bytes)) {
-            const std::string reason = std::strerror(errno);
+        MemoryBlock block = nullptr; // code page 1251 text, read where it is converted
+        size_t length = 0;
+        if (!file || !(options.cp1251 ? readToEnd(file, block, length) : readToEnd(file, bytes))) {
+            const int cause = errno;
             if (file && !standardInput)
                 std::fclose(file);
-            return runtimeError("cannot read " + (standardInput ? std::string("standard input") : name) +
-                                ": " + reason);
+            if (file && cause == ENOMEM)
+                return runtimeError("not enough memory for " + shownName);
+            return runtimeError("cannot read " + shownName + ": " + std::strerror(cause));
         }
         if (!standardInput)
             std::fclose(file);
         std::string error;
-        if (!(options.cp1251 ? converter.convertCp1251(bytes, error) : converter.convertUtf8(bytes, error)))
+        const bool converted = options.cp1251 ? converter.convertCp1251(block, length, error)
+                                              : converter.convertUtf8(bytes, error);
+        freeBlock(block);
+        if (!converted)
             return runtimeError(error == kNoMemory                 ? "not enough memory for " + shownName
                                 : Converter::aboutTheOutput(error) ? error
                                                                    : shownName + ": " + error);

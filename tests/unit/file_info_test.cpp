@@ -1,13 +1,19 @@
-// File presence and last-write time: what the table-file watch relies on, on the host and on Windows.
+// File presence, last-write time and whole reads: what the table-file watch and the converter rely on, on
+// the host and on Windows.
+#include "platform/fault_injection.h"
 #include "platform/file_info.h"
+#include "platform/whole_file.h"
 #include "test_support.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -78,6 +84,77 @@ TEST_F(FileInfo, TimesFollowTheFileClockAndALaterWriteIsLater) {
     FileTime written = 0;
     ASSERT_TRUE(readLastWriteTime(path.c_str(), &written));
     EXPECT_GT(written, later);
+}
+
+// Sizes around the first block's room and the read's piece, NULs among the bytes; from a file, from a
+// stream already read into, and (on the host) from a pipe, whose text grows its block.
+TEST_F(FileInfo, WholeReadIntoABlockKeepsEveryByteAndEndsWithANul) {
+    for (const size_t size :
+         {size_t(0), size_t(1), size_t(4095), size_t(65535), size_t(65536), size_t(65537), size_t(300001)}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 % 251);
+        const std::string path = (dir / "text").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        for (const size_t skipped : {size_t(0), size / 3}) {
+            std::vector<std::FILE*> streams = {std::fopen(path.c_str(), "rb")};
+#ifndef _WIN32
+            streams.push_back(popen(("cat '" + path + "'").c_str(), "r"));
+#endif
+            for (std::FILE* stream : streams) {
+                ASSERT_NE(stream, nullptr);
+                for (size_t i = 0; i < skipped; ++i)
+                    std::fgetc(stream);
+                MemoryBlock block = nullptr;
+                size_t length = 0;
+                ASSERT_TRUE(readToEnd(stream, block, length)) << size;
+                ASSERT_EQ(length, size - skipped) << size;
+                ASSERT_GT(blockSize(block), length);
+                const char* data = static_cast<const char*>(lockBlock(block));
+                EXPECT_EQ(std::string(data, length), bytes.substr(skipped)) << size;
+                EXPECT_EQ(data[length], '\0') << size;
+                unlockBlock(block);
+                freeBlock(block);
+                if (stream == streams[0])
+                    std::fclose(stream);
+#ifndef _WIN32
+                else
+                    pclose(stream);
+#endif
+            }
+        }
+    }
+}
+
+TEST_F(FileInfo, WholeReadWithoutMemoryLeavesNoBlock) {
+    SKIP_WITHOUT_FAULT_INJECTION();
+    FaultInjectionGuard guard;
+    const std::string path = (dir / "text").string();
+    std::ofstream(path, std::ios::binary) << std::string(100000, 'x');
+    const size_t before = allocationsInUse();
+    for (int skip : {0, 1}) { // the first block, and the growth of a pipe's
+#ifndef _WIN32
+        std::FILE* stream =
+            skip ? popen(("cat '" + path + "'").c_str(), "r") : std::fopen(path.c_str(), "rb");
+#else
+        std::FILE* stream = std::fopen(path.c_str(), "rb");
+#endif
+        ASSERT_NE(stream, nullptr);
+        failAllocations(Allocations::MemoryBlocks, skip);
+        MemoryBlock block = nullptr;
+        size_t length = 0;
+        errno = 0;
+        EXPECT_FALSE(readToEnd(stream, block, length)) << skip;
+        EXPECT_EQ(errno, ENOMEM);
+        EXPECT_EQ(block, nullptr);
+        EXPECT_EQ(allocationsInUse(), before);
+        stopFailingAllocations();
+#ifndef _WIN32
+        skip ? pclose(stream) : std::fclose(stream);
+#else
+        std::fclose(stream);
+#endif
+    }
 }
 
 } // namespace

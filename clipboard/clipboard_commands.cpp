@@ -26,7 +26,10 @@ ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction directi
     if (!IsClipboardFormatAvailable(CF_TEXT))
         return ConversionOutcome::NoText;
     *format = PlacedTextFormat();
-    MemoryBlock text = ReadClipboardData(*format);
+    bool ownerHung = false;
+    MemoryBlock text = ReadClipboardData(*format, &ownerHung);
+    if (ownerHung)
+        return ConversionOutcome::OwnerHung;
     if (!text)
         return ConversionOutcome::NoText;
     if (!KeepUndoCopy(text, *format, undo))

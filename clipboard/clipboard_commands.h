@@ -25,6 +25,7 @@ enum class ConversionOutcome {
     Converted,     // the converted text is on the clipboard; the undo copy is the text from before
     ClipboardBusy, // another program holds the clipboard open: nothing changed
     NoText,        // the clipboard holds no text: nothing changed, the undo copy included
+    OwnerHung,     // the clipboard's owner did not give its text in time: nothing changed
     NoUndoCopy,    // the copy could not be made: the clipboard untouched, and no undo copy left
     NotConverted,  // the table writes or moves the byte that holds the place of a character set aside,
                    // so the text cannot come back whole: the clipboard and the undo copy both hold it

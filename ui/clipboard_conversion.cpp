@@ -42,6 +42,8 @@ ClipboardConversion ConvertClipboardText(HWND window, Direction direction, Delay
         SpellerSession::close();
     if (outcome == ConversionOutcome::NotConverted)
         return ClipboardConversion::HeldPlace;
+    if (outcome == ConversionOutcome::OwnerHung)
+        return ClipboardConversion::OwnerHung;
     if (outcome != ConversionOutcome::Converted)
         return ClipboardConversion::Failed;
     SetUndoAvailable(window, true);

@@ -12,6 +12,7 @@ enum class ClipboardConversion {
     Converted,   // the converted text is on the clipboard, and Undo is enabled
     Failed,      // for any of the clipboard's reasons; nothing shown yet
     HeldPlace,   // the table cannot give a Unicode text back whole; nothing shown yet
+    OwnerHung,   // the clipboard's owner did not give its text in time; nothing shown yet
     NoTableFile, // the table file is missing or names no table; its error box was shown
 };
 

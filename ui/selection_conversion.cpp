@@ -159,8 +159,9 @@ void ConvertCopied(HWND window, Direction direction) {
         if (converted == ClipboardConversion::NoTableFile)
             Finish(window);
         else
-            FinishWith(window, converted == ClipboardConversion::HeldPlace ? IDS_HELD_PLACE_WRITTEN
-                                                                           : IDS_CLIPBOARD_EMPTY);
+            FinishWith(window, converted == ClipboardConversion::HeldPlace   ? IDS_HELD_PLACE_WRITTEN
+                               : converted == ClipboardConversion::OwnerHung ? IDS_CLIPBOARD_OWNER_HUNG
+                                                                             : IDS_CLIPBOARD_EMPTY);
         return;
     }
     SendControlAnd('V');

@@ -31,6 +31,7 @@ INT_PTR RunConversion(HWND window, Direction direction) {
     case ClipboardConversion::Converted: ReportMessage(IDS_CONVERTED_OK, REPORT_INFO); break;
     case ClipboardConversion::Failed: ReportMessage(IDS_CLIPBOARD_EMPTY, REPORT_WARNING); break;
     case ClipboardConversion::HeldPlace: ReportMessage(IDS_HELD_PLACE_WRITTEN, REPORT_WARNING); break;
+    case ClipboardConversion::OwnerHung: ReportMessage(IDS_CLIPBOARD_OWNER_HUNG, REPORT_WARNING); break;
     case ClipboardConversion::NoTableFile: break; // its error box was the message
     }
     return TRUE;

@@ -67,7 +67,7 @@ TEST_F(SlowPrograms, AHungClipboardOwnerHoldsNeitherTheProgramNorTheClipboard) {
         bool hotKey;
         const char* balloon;
     } cases[] = {
-        {"the button", false, "Clipboard is empty!"},
+        {"the button", false, "The program that holds the clipboard does not answer!"},
         {"the hot key", true, "The program that holds the clipboard does not answer!"},
     };
     for (const auto& c : cases) {

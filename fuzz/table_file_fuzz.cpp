@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -42,6 +43,22 @@ std::string crowdedFile(const uint8_t* data, size_t size) {
         }
         file += key + " " + (r % 2 ? "x" : key) + "\n";
     }
+    // Keys that share a long first part (the input's first bytes), and look-behind keys on every
+    // letter, more than the rule index holds actions for.
+    std::string shared;
+    for (size_t i = 0; i < size && shared.size() < 6; ++i)
+        if (data[i] > ' ' && data[i] != '[' && data[i] != ';' && data[i] != '#' && data[i] != '$' &&
+            data[i] != '^')
+            shared += static_cast<char>(data[i]);
+    if (shared.empty())
+        shared = "\xe0\xe1\xe2";
+    file += "[shared:Common]\n";
+    for (size_t r = 0; r < 100; ++r)
+        file += shared + static_cast<char>('\xe0' + r % 32) + std::string(r / 32, 'a') + " s" +
+                std::to_string(r) + "\n";
+    file += "[behind:Lat2Cyr]\n";
+    for (char c = 'a'; c <= 'z'; ++c)
+        file += std::string("#") + c + " \xf8\n$" + c + c + " \xff\n";
     return file;
 }
 
@@ -130,9 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(file);
         TableRegistry many;
         ScanTableFile(many, tableFilePath().c_str(), false, &time);
-        const int32_t crowd = many.tables ? many.findByName("crowd") : -1;
-        if (crowd >= 0)
-            checkConversions(many.tables[crowd], own.empty() ? sample : own);
+        for (const char* name : {"crowd", "shared", "behind"}) {
+            const int32_t crowd = many.tables ? many.findByName(name) : -1;
+            if (crowd >= 0)
+                checkConversions(many.tables[crowd], own.empty() ? sample : own);
+        }
     }
     // The same file with CR LF, CR or mixed line ends or a byte-order mark: the same tables.
     const bool plain = size > 0 && !std::count(data, data + size, '\r') &&

@@ -11,3 +11,7 @@ struct TableRegistry;
 // or -1 when the file cannot be read.
 int64_t writeTableFindings(const char* path, const char* shown, TableRegistry& registry,
                            const char* onlyTable, FILE* out);
+
+// --check itself: the findings on standard output, their count on standard error; the exit status (1
+// when there is any finding or the file cannot be read).
+int checkTableFile(const char* path, const char* shown, const char* onlyTable);

@@ -112,21 +112,21 @@ const char* firstMegabyteRefusal(FILE* file, std::string& bytes) {
 
 } // namespace
 
-bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error) {
+bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure) {
     letters_ = &letters;
     FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
     const char* refusal = file ? firstMegabyteRefusal(file, bytes) : nullptr;
     if (!file || refusal || !readToEnd(file, bytes)) {
-        error = refusal ? path + ": " + refusal
-                        : "cannot read the word list " + path + ": " + std::strerror(errno);
+        failure = refusal ? Failure{CliError::NotAWordList, path, refusal}
+                          : Failure{CliError::CannotReadWordList, path, std::strerror(errno)};
         if (file)
             std::fclose(file);
         return false;
     }
     std::fclose(file);
     if (cp1251)
-        return addLines(bytes.data(), bytes.size(), false, path, error);
+        return addLines(bytes.data(), bytes.size(), false, path, failure);
 
     // The whole file at once: a character that code page 1251 lacks then holds its place with a byte
     // no word has, and its line is left out.
@@ -134,19 +134,20 @@ bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& 
     size_t bad = 0;
     MemoryBlock block = decodeUtf8(bytes.data(), bytes.size(), text, bad);
     if (!block)
-        return (error = bad == SIZE_MAX ? "not enough memory for the word list " + path
-                                        : path + ": invalid UTF-8 at byte offset " + std::to_string(bad),
+        return (failure = bad == SIZE_MAX ? Failure{CliError::NoMemoryFor, "the word list " + path, ""}
+                                          : Failure{CliError::InvalidUtf8, path, std::to_string(bad)},
                 false);
     const char* converted = static_cast<const char*>(lockBlock(block));
-    const bool added = converted ? addLines(converted, std::strlen(converted), true, path, error)
-                                 : (error = "not enough memory for the word list " + path, false);
+    const bool added = converted
+                           ? addLines(converted, std::strlen(converted), true, path, failure)
+                           : (failure = Failure{CliError::NoMemoryFor, "the word list " + path, ""}, false);
     unlockBlock(block);
     freeBlock(block);
     return added;
 }
 
 bool WordList::addLines(const char* bytes, size_t size, bool heldPlaces, const std::string& path,
-                        std::string& error) {
+                        Failure& failure) {
     size_t lines = 1;
     for (const char* at = bytes; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - bytes))));
          ++at)
@@ -170,9 +171,7 @@ bool WordList::addLines(const char* bytes, size_t size, bool heldPlaces, const s
             static_cast<const char*>(std::memchr(begin, '\t', static_cast<size_t>(end - begin)));
         unsigned long long count = 0;
         if (tab && !parseCount(tab + 1, end, count))
-            return (error = path + ": line " + std::to_string(lineNumber) +
-                            ": the count after the tab is no number",
-                    false);
+            return (failure = Failure{CliError::BadCount, path, std::to_string(lineNumber)}, false);
         counted_ |= tab != nullptr;
         word.assign(begin, tab ? tab : end);
         if (!word.empty() && word.find('\0') == std::string::npos &&

@@ -2,6 +2,7 @@
 // word, a tab and how often it was counted.
 #pragma once
 
+#include "cli/cli_error.h"
 #include "engine/char_classes.h"
 #include "engine/dictionary.h"
 
@@ -12,9 +13,9 @@
 class WordList : public Dictionary {
 public:
     // Reads the list, UTF-8 or code page 1251 bytes, its words compared in any case of the table's
-    // `letters`. Words that code page 1251 cannot hold are left out. False with `error` set when the
+    // `letters`. Words that code page 1251 cannot hold are left out. False with `failure` set when the
     // file cannot be read, is not valid UTF-8 or has a count that is no number.
-    bool load(const std::string& path, bool cp1251, const CharClassTable& letters, std::string& error);
+    bool load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure);
 
     bool inForce() override { return true; }
     // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.
@@ -34,9 +35,8 @@ private:
     int32_t find(const unsigned char* word, int32_t length);
     void add(const std::string& word, int32_t frequencyClass);
     // The lines of a list in code page 1251, leaving out those with a held place when `heldPlaces`
-    // (characters the code page lacks); false with `error` set for a count that is no number.
-    bool addLines(const char* bytes, size_t size, bool heldPlaces, const std::string& path,
-                  std::string& error);
+    // (characters the code page lacks); false with `failure` set for a count that is no number.
+    bool addLines(const char* bytes, size_t size, bool heldPlaces, const std::string& path, Failure& failure);
 
     std::string words_;           // the folded words one after the other
     std::vector<Entry> entries_;  // in the list's order, each word once

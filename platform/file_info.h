@@ -1,4 +1,4 @@
-// platform/file_info.h: whether a file exists, and when it was last written.
+// platform/file_info.h: whether a file exists, whether it is a regular file, and when it was last written.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +16,9 @@ bool readLastWriteTime(const char* path, FileTime* time);
 
 // The size of an open file in bytes, counted in 64 bits on both builds; false when it cannot be had.
 bool readFileSize(std::FILE* file, uint64_t* size);
+
+// What a path names, for a reader that takes a file whole: a device or a pipe would be read for ever,
+// and a folder gives nothing. Missing also when the path cannot be looked at; opening the file then
+// tells why.
+enum class PathKind { Missing, RegularFile, Other };
+PathKind pathKind(const char* path);

@@ -37,3 +37,10 @@ bool readFileSize(std::FILE* file, uint64_t* size) {
     *size = static_cast<uint64_t>(info.st_size);
     return true;
 }
+
+PathKind pathKind(const char* path) {
+    struct stat info;
+    if (!path || !*path || stat(path, &info) != 0)
+        return PathKind::Missing;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}

@@ -39,3 +39,19 @@ bool readFileSize(std::FILE* file, uint64_t* size) {
     *size = static_cast<uint64_t>(length.QuadPart);
     return true;
 }
+
+PathKind pathKind(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return PathKind::Other;
+    // Devices (NUL, CON, COM1) answer with attributes too: only a file on a disk is regular.
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return PathKind::RegularFile; // there, but not to be opened: opening it for reading tells why
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type == FILE_TYPE_DISK ? PathKind::RegularFile : PathKind::Other;
+}

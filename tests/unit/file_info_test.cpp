@@ -157,4 +157,22 @@ TEST_F(FileInfo, WholeReadWithoutMemoryLeavesNoBlock) {
     }
 }
 
+// What the converter reads whole: a regular file, not a folder or a device.
+TEST_F(FileInfo, OnlyAFileOnADiskIsARegularFile) {
+    EXPECT_EQ(pathKind(file("tables.ini", "[Options]\r\n").c_str()), PathKind::RegularFile);
+    EXPECT_EQ(pathKind(file("empty.ini", "").c_str()), PathKind::RegularFile);
+    EXPECT_EQ(pathKind(dir.string().c_str()), PathKind::Other);
+    EXPECT_EQ(pathKind((dir / "missing.ini").string().c_str()), PathKind::Missing);
+    EXPECT_EQ(pathKind((dir / "no-such-dir" / "x.ini").string().c_str()), PathKind::Missing);
+    EXPECT_EQ(pathKind(""), PathKind::Missing);
+    // The null device, by its name on either system: whichever is there is no regular file.
+    int devices = 0;
+    for (const char* device : {"/dev/null", "NUL"}) {
+        const PathKind kind = pathKind(device);
+        EXPECT_NE(kind, PathKind::RegularFile) << device;
+        devices += kind == PathKind::Other;
+    }
+    EXPECT_GE(devices, 1);
+}
+
 } // namespace

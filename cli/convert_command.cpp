@@ -1,0 +1,283 @@
+// cli/convert_command.cpp: the text of each input through the engine, in UTF-8 or code page 1251 bytes.
+#include "cli/convert_command.h"
+
+#include "cli/explain_command.h"
+#include "engine/char_classes.h"
+#include "engine/code_page.h"
+#include "engine/unicode_conversion.h"
+#include "engine/utf8.h"
+#include "platform/memory_block.h"
+#include "platform/program_path.h"
+#include "platform/whole_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool fail(Failure& failure, Failure failed) {
+    failure = std::move(failed);
+    return false;
+}
+
+// The input's name is filled in by the caller, which knows it.
+bool fail(Failure& failure, CliError error, const std::string& detail = std::string()) {
+    return fail(failure, Failure{error, std::string(), detail});
+}
+
+MemoryBlock blockWithBytes(const char* bytes, size_t length) {
+    MemoryBlock block = allocBlock(length + 1);
+    void* data = block ? lockBlock(block) : nullptr;
+    if (!data) {
+        freeBlock(block);
+        return nullptr;
+    }
+    std::memcpy(data, bytes, length);
+    static_cast<char*>(data)[length] = 0;
+    unlockBlock(block);
+    return block;
+}
+
+class Converter {
+public:
+    // With `explainedPath`, each text is explained (the rules' lines shown in that file) in place of
+    // being converted.
+    Converter(ConversionTable& table, Direction direction, const char* explainedPath)
+        : table_(table), direction_(direction), explainedPath_(explainedPath) {}
+
+    // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted as pieces
+    // between NULs, which are written back in place. Pieces are converted together, each NUL (and each
+    // byte kHeldPlace) holding its place as kHeldPlace, a byte the conversion only copies: one
+    // conversion for them all, not one for each. Where every kHeldPlace stands for a NUL, passages end
+    // there as at a piece's end; otherwise a piece that a passage can start in converts alone.
+    // Text with no NUL is converted in the block it was read into, as it stands.
+    bool convertCp1251(MemoryBlock block, size_t length, Failure& failure) {
+        const char* bytes = static_cast<const char*>(lockBlock(block));
+        if (!bytes)
+            return fail(failure, CliError::NoMemoryFor);
+        if (explainedPath_ || std::memchr(bytes, 0, length)) {
+            const bool converted = convertPieces(bytes, length, failure);
+            unlockBlock(block);
+            return converted;
+        }
+        unlockBlock(block);
+        MemoryBlock result = nullptr;
+        if (!table_.convertText(block, &result, direction_))
+            return fail(failure, CliError::NoMemoryFor);
+        const bool written = write(result);
+        freeBlock(result);
+        return written || fail(failure, writeFailure());
+    }
+
+    bool convertPieces(const char* bytes, size_t size, Failure& failure) {
+        const bool joinable = !explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
+                              !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC);
+        passageEnd_ = std::memchr(bytes, kHeldPlace, size) ? 0 : kHeldPlace;
+        size_t joined = 0; // where the pieces not yet converted begin
+        for (size_t from = 0; from <= size;) {
+            const void* found = std::memchr(bytes + from, 0, size - from);
+            const size_t nul =
+                found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : std::string::npos;
+            const size_t to = nul == std::string::npos ? size : nul;
+            const size_t next = nul == std::string::npos ? size : nul + 1;
+            if (joinable && (passageEnd_ != 0 || !mayStartPassage(bytes + from, to - from))) {
+                from = next;
+                if (nul == std::string::npos || from == size)
+                    return convertJoined(bytes + joined, from - joined, failure);
+                continue;
+            }
+            if (from > joined && !convertJoined(bytes + joined, from - joined, failure))
+                return false;
+            if (explainedPath_) {
+                if (!explain(blockWithBytes(bytes + from, to - from), true, failure))
+                    return false;
+            } else if (to > from) { // an empty piece converts to nothing
+                MemoryBlock result = nullptr;
+                if (!convert(bytes + from, to - from, result, failure))
+                    return false;
+                const bool written = write(result);
+                freeBlock(result);
+                if (!written)
+                    return fail(failure, writeFailure());
+            }
+            if (nul != std::string::npos && std::fputc(0, stdout) == EOF)
+                return fail(failure, writeFailure());
+            if (nul == std::string::npos)
+                return true;
+            from = joined = next;
+        }
+        return true;
+    }
+
+    // Takes the bytes: once decoded they are let go, so that the text is not held three times over.
+    bool convertUtf8(std::string& bytes, Failure& failure) {
+        UnicodeConversion conversion(table_, direction_);
+        size_t bad = 0;
+        UnicodeOutcome outcome = conversion.takeUtf8(bytes.data(), bytes.size(), bad);
+        if (outcome == UnicodeOutcome::Converted)
+            std::string().swap(bytes);
+        if (outcome == UnicodeOutcome::Converted && explainedPath_)
+            return explain(conversion.releaseEngineText(), false, failure);
+        if (outcome == UnicodeOutcome::Converted)
+            outcome = conversion.convert();
+        // Checked before anything is written, so a table that cannot give every character back
+        // writes nothing at all.
+        if (outcome == UnicodeOutcome::Converted)
+            outcome = conversion.writeUtf8(writeToOutput, nullptr);
+        switch (outcome) {
+        case UnicodeOutcome::Converted: return true;
+        case UnicodeOutcome::NoMemory: return fail(failure, CliError::NoMemoryFor);
+        case UnicodeOutcome::InvalidText: return fail(failure, CliError::InvalidUtf8, std::to_string(bad));
+        case UnicodeOutcome::HeldPlaceMoved: return fail(failure, CliError::WritesHeldPlace);
+        case UnicodeOutcome::NotWritten: break;
+        }
+        return fail(failure, writeFailure());
+    }
+
+    // Whether a passage may begin in the bytes: a Latin letter on the way to Latin, the bounding
+    // character on the way back. It would run on over a NUL's held place, where it ends at a NUL.
+    bool mayStartPassage(const char* bytes, size_t length) const {
+        const unsigned char bounding = table_.boundingChar;
+        if (bounding == 0)
+            return false;
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (direction_ == CyrToLat ? hasClass(*table_.classes, byte, CC_LATIN) : byte == bounding)
+                return true;
+        }
+        return false;
+    }
+
+    // Pieces joined by their NULs (a last NUL included), as one text.
+    bool convertJoined(const char* bytes, size_t length, Failure& failure) {
+        // Which byte each held place stands for, kept only when the text has bytes kHeldPlace of its
+        // own: otherwise every one is a NUL.
+        const bool ownHeldPlaces = std::memchr(bytes, kHeldPlace, length) != nullptr;
+        std::string held;
+        size_t heldCount = 0;
+        MemoryBlock source = allocBlock(length + 1);
+        auto* text = static_cast<unsigned char*>(source ? lockBlock(source) : nullptr);
+        if (!text) {
+            freeBlock(source);
+            return fail(failure, CliError::NoMemoryFor);
+        }
+        for (size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0 || byte == kHeldPlace) {
+                ++heldCount;
+                if (ownHeldPlaces)
+                    held += static_cast<char>(byte);
+            }
+            text[i] = byte == 0 ? kHeldPlace : byte;
+        }
+        text[length] = 0;
+        unlockBlock(source);
+        MemoryBlock result = nullptr;
+        const bool converted = table_.convertText(source, &result, direction_, passageEnd_);
+        freeBlock(source);
+        if (!converted)
+            return fail(failure, CliError::NoMemoryFor);
+        const auto* out = static_cast<const unsigned char*>(lockBlock(result));
+        const size_t outLength = std::strlen(reinterpret_cast<const char*>(out));
+        bool written = true;
+        size_t next = 0;
+        for (size_t from = 0; written && from < outLength;) {
+            const void* place = std::memchr(out + from, kHeldPlace, outLength - from);
+            const size_t to =
+                place ? static_cast<size_t>(static_cast<const unsigned char*>(place) - out) : outLength;
+            written = std::fwrite(out + from, 1, to - from, stdout) == to - from;
+            if (written && to < outLength) {
+                written = next < heldCount && std::fputc(ownHeldPlaces ? held[next] : 0, stdout) != EOF;
+                ++next;
+            }
+            from = to + 1;
+        }
+        unlockBlock(result);
+        freeBlock(result);
+        if (!written)
+            return std::ferror(stdout) ? fail(failure, writeFailure())
+                                       : fail(failure, CliError::WritesHeldPlace);
+        return true;
+    }
+
+private:
+    // Explains the text in `source` (freed here, null when it could not be had).
+    bool explain(MemoryBlock source, bool cp1251, Failure& failure) {
+        const bool explained =
+            source && writeExplanation(table_, direction_, source, explainedPath_, cp1251, stdout);
+        freeBlock(source);
+        return explained || fail(failure, CliError::CannotExplain);
+    }
+
+    bool convert(const char* bytes, size_t length, MemoryBlock& result, Failure& failure) {
+        MemoryBlock source = blockWithBytes(bytes, length);
+        const bool converted = source && table_.convertText(source, &result, direction_);
+        freeBlock(source);
+        return converted || fail(failure, CliError::NoMemoryFor);
+    }
+
+    static bool write(MemoryBlock result) {
+        const auto* bytes = static_cast<const unsigned char*>(lockBlock(result));
+        const size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
+        const bool written = std::fwrite(bytes, 1, length, stdout) == length;
+        unlockBlock(result);
+        return written;
+    }
+
+    static bool writeToOutput(const char* bytes, size_t size, void*) {
+        return std::fwrite(bytes, 1, size, stdout) == size;
+    }
+
+    ConversionTable& table_;
+    Direction direction_;
+    const char* explainedPath_;
+    unsigned char passageEnd_ = 0; // kHeldPlace while every one in a joined text stands for a NUL
+};
+
+} // namespace
+
+bool convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath,
+                  Failure& failure) {
+    // An explanation names the file alone: its lines are for reading, not for an editor to jump to.
+    const size_t slash = shownPath.find_last_of(std::string("/") + pathSeparator());
+    const std::string fileName = slash == std::string::npos ? shownPath : shownPath.substr(slash + 1);
+    Converter converter(table, options.mode == Options::ToLatin ? CyrToLat : LatToCyr,
+                        options.explain ? fileName.c_str() : nullptr);
+    std::vector<std::string> files = options.files;
+    if (files.empty())
+        files.push_back("-");
+    for (const std::string& name : files) {
+        const bool standardInput = name == "-";
+        const std::string shownName = standardInput ? std::string("standard input") : name;
+        memoryFor = shownName;
+        FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
+        std::string bytes;
+        MemoryBlock block = nullptr; // code page 1251 text, read where it is converted
+        size_t length = 0;
+        if (!file || !(options.cp1251 ? readToEnd(file, block, length) : readToEnd(file, bytes))) {
+            const int cause = errno;
+            if (file && !standardInput)
+                std::fclose(file);
+            if (file && cause == ENOMEM)
+                return fail(failure, Failure{CliError::NoMemoryFor, shownName, std::string()});
+            return fail(failure, Failure{CliError::CannotRead, shownName, std::strerror(cause)});
+        }
+        if (!standardInput)
+            std::fclose(file);
+        const bool converted = options.cp1251 ? converter.convertCp1251(block, length, failure)
+                                              : converter.convertUtf8(bytes, failure);
+        freeBlock(block);
+        if (!converted) {
+            if (failure.error != CliError::CannotWrite)
+                failure.subject = shownName;
+            return false;
+        }
+        if (std::fflush(stdout) != 0)
+            return fail(failure, writeFailure());
+    }
+    return true;
+}

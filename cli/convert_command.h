@@ -1,0 +1,13 @@
+// cli/convert_command.h: --to-latin and --to-cyrillic, the files converted (or explained) one after the
+// other to standard output.
+#pragma once
+
+#include "cli/cli_error.h"
+#include "cli/options.h"
+#include "engine/conversion_table.h"
+
+// Converts the options' files (standard input when there are none, or for -) with the table; an
+// explanation names the table file `shownPath` by its name alone. False with `failure` set at the first
+// failure that ends the run.
+bool convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath,
+                  Failure& failure);

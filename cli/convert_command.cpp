@@ -144,11 +144,12 @@ public:
         const unsigned char bounding = table_.boundingChar;
         if (bounding == 0)
             return false;
-        for (size_t i = 0; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (direction_ == CyrToLat ? hasClass(*table_.classes, byte, CC_LATIN) : byte == bounding)
+        if (direction_ == LatToCyr)
+            return std::memchr(bytes, bounding, length) != nullptr;
+        const CharClassTable& classes = *table_.classes; // once, not at every byte
+        for (size_t i = 0; i < length; ++i)
+            if (hasClass(classes, static_cast<unsigned char>(bytes[i]), CC_LATIN))
                 return true;
-        }
         return false;
     }
 

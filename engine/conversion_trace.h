@@ -29,24 +29,26 @@ struct SpellingChoice {
     int32_t frequencyClass; // of the accepted candidate written while ranking, else -1
 };
 
-// Every method does nothing unless a trace overrides it.
+// Every method does nothing unless a trace overrides it. The empty bodies are out of line: seen by the
+// compiler, they are guessed at inside the text loop, which then costs more for every text (measured with
+// bench/codec_cost).
 class ConversionTrace {
 public:
     // A word of the source script; its case pattern is restored to `wordCase` at its end.
-    virtual void beginWord(const unsigned char* /*word*/, int32_t /*length*/, WordCase /*wordCase*/) {}
+    virtual void beginWord(const unsigned char* /*word*/, int32_t /*length*/, WordCase /*wordCase*/);
     // The rule of the direction's list covers `consumed` bytes of the word from `position`.
-    virtual void ruleApplied(const ConversionRule& /*rule*/, int32_t /*position*/, int32_t /*consumed*/) {}
+    virtual void ruleApplied(const ConversionRule& /*rule*/, int32_t /*position*/, int32_t /*consumed*/);
     // No rule covers the byte of the word at `position`, which is copied.
-    virtual void letterCopied(int32_t /*position*/) {}
+    virtual void letterCopied(int32_t /*position*/);
     // The dictionary's spelling of the word is chosen, as written before its case is restored: told
     // where the choice is made, once for every word the dictionary is in force for.
     virtual void spellingChosen(const unsigned char* /*spelling*/, int32_t /*length*/,
-                                const SpellingChoice& /*choice*/) {}
+                                const SpellingChoice& /*choice*/);
     // The word as written, its case restored.
-    virtual void endWord(const unsigned char* /*written*/, int32_t /*length*/) {}
+    virtual void endWord(const unsigned char* /*written*/, int32_t /*length*/);
     // Bytes copied as they stand: between words (`passage` false), or a passage that the bounding
     // character keeps (`passage` true; the bounding characters it adds or drops are not among them).
-    virtual void copied(const unsigned char* /*bytes*/, size_t /*length*/, bool /*passage*/) {}
+    virtual void copied(const unsigned char* /*bytes*/, size_t /*length*/, bool /*passage*/);
 
 protected:
     ~ConversionTrace() = default;

@@ -14,6 +14,13 @@ ConversionTrace* trace = nullptr;
 
 } // namespace
 
+void ConversionTrace::beginWord(const unsigned char*, int32_t, WordCase) {}
+void ConversionTrace::ruleApplied(const ConversionRule&, int32_t, int32_t) {}
+void ConversionTrace::letterCopied(int32_t) {}
+void ConversionTrace::spellingChosen(const unsigned char*, int32_t, const SpellingChoice&) {}
+void ConversionTrace::endWord(const unsigned char*, int32_t) {}
+void ConversionTrace::copied(const unsigned char*, size_t, bool) {}
+
 void installDictionary(Dictionary* installed) { dictionary = installed; }
 
 Dictionary* installedDictionary() { return dictionary; }

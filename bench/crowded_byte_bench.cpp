@@ -78,6 +78,7 @@ int main() {
     }
     const auto start = std::chrono::steady_clock::now();
     table.sortRules();
+    secondsToConvert(table, ""); // a direction's index is built at its first use
     std::printf("%d keys begin with one letter; sorted and indexed in %.3f s\n", keys,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     double first = 0;

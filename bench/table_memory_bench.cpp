@@ -1,10 +1,13 @@
 // bench/table_memory_bench.cpp: the heap that a loaded table holds, for generated table files and the
 // shipped one: empty tables, tables of 26 look-behind rules, tables of 100 Latin keys with a shared
-// first three bytes, and the shipped tables. Heap bytes in use as the C library counts them (Linux).
+// first three bytes, and the shipped tables. Heap bytes in use as the C library counts them (Linux): as
+// loaded, and once every table has converted a word both ways, which builds its indexes.
 #include "engine/char_classes.h"
+#include "platform/memory_block.h"
 #include "tables/table_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <malloc.h>
@@ -39,9 +42,22 @@ void measure(const char* what, const std::string& path, int tables) {
     FileTime time = 0;
     const size_t before = heapInUse();
     ScanTableFile(registry, path.c_str(), false, &time);
-    const size_t after = heapInUse();
-    std::printf("%-34s %6d tables  %10.1f KB a table\n", what, registry.count,
-                static_cast<double>(after - before) / 1024.0 / (tables > 0 ? tables : 1));
+    const size_t loaded = heapInUse();
+    MemoryBlock word = allocBlock(2);
+    std::memcpy(lockBlock(word), "a", 2);
+    unlockBlock(word);
+    for (int32_t t = 0; t < registry.count; ++t)
+        for (const Direction direction : {CyrToLat, LatToCyr}) {
+            MemoryBlock result = nullptr;
+            if (registry.tables[t].convertText(word, &result, direction))
+                freeBlock(result);
+        }
+    freeBlock(word);
+    const size_t used = heapInUse();
+    const double count = tables > 0 ? tables : 1;
+    std::printf("%-34s %6d tables  %8.1f KB a table loaded, %8.1f KB used both ways\n", what, registry.count,
+                static_cast<double>(loaded - before) / 1024.0 / count,
+                static_cast<double>(used - before) / 1024.0 / count);
 }
 
 void measureText(const char* what, const std::string& text, int tables) {

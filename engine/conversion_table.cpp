@@ -229,7 +229,7 @@ void ConversionTable::removeLatToCyrRule(const char* latin, const char* cyrillic
 
 void ConversionTable::useClasses(const CharClassTable& letters) {
     classes = &letters;
-    if (indexed)
+    if (indexState[LatToCyr] != IndexState::None || indexState[CyrToLat] != IndexState::None)
         sortRules();
 }
 
@@ -237,15 +237,26 @@ void ConversionTable::sortRules() {
     dropIndexes();
     sortList(cyrToLatRules, cyrToLatCount, false);
     sortList(latToCyrRules, latToCyrCount, true);
-    // Without memory for an index the plain scan serves, with the same result.
-    indexed = buildRuleIndex(cyrToLatIndex, cyrToLatRules, cyrToLatCount, false, *classes) &&
-              buildRuleIndex(latToCyrIndex, latToCyrRules, latToCyrCount, true, *classes);
-    if (!indexed)
-        dropIndexes();
+    indexState[LatToCyr] = indexState[CyrToLat] = IndexState::Wanted;
+}
+
+const RuleIndex* ConversionTable::ruleIndex(Direction direction) const {
+    const bool toLatin = direction == CyrToLat;
+    RuleIndex& index = toLatin ? cyrToLatIndex : latToCyrIndex;
+    IndexState& state = indexState[direction];
+    if (state == IndexState::Wanted) {
+        state = buildRuleIndex(index, toLatin ? cyrToLatRules : latToCyrRules,
+                               toLatin ? cyrToLatCount : latToCyrCount, !toLatin, *classes)
+                    ? IndexState::Built
+                    : IndexState::None;
+        if (state == IndexState::None)
+            freeRuleIndex(index);
+    }
+    return state == IndexState::Built ? &index : nullptr;
 }
 
 void ConversionTable::dropIndexes() {
     freeRuleIndex(cyrToLatIndex);
     freeRuleIndex(latToCyrIndex);
-    indexed = false;
+    indexState[LatToCyr] = indexState[CyrToLat] = IndexState::None;
 }

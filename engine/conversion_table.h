@@ -76,14 +76,21 @@ struct ConversionTable {
     bool convertText(MemoryBlock source, MemoryBlock* result, int direction, unsigned char passageEnd = 0);
 
     // The index of the LatToCyr list, for the spelling variants' generators; null while there is none.
-    const RuleIndex* latToCyrRuleIndex() const { return indexed ? &latToCyrIndex : nullptr; }
+    const RuleIndex* latToCyrRuleIndex() const { return ruleIndex(LatToCyr); }
 
 private:
     friend struct ConversionTableTestAccess; // engine/test_access.h
 
-    RuleIndex cyrToLatIndex;
-    RuleIndex latToCyrIndex;
-    bool indexed = false;
+    // A direction's index is built when it is first asked for, so that a table loaded and never used,
+    // or used one way, costs no index it does not use. None: the rules are not sorted, or there was no
+    // memory for it; the plain scan then serves, with the same result, until the next sortRules.
+    enum class IndexState : unsigned char { None, Wanted, Built };
+    mutable RuleIndex cyrToLatIndex;
+    mutable RuleIndex latToCyrIndex;
+    mutable IndexState indexState[2] = {IndexState::None, IndexState::None}; // by Direction
+
+    // The direction's index, built now if it is wanted; null when there is none.
+    const RuleIndex* ruleIndex(Direction direction) const;
     // The slots each list's array really holds, at least its count: the capacity is had as rules come.
     int32_t cyrToLatReserved = 0;
     int32_t latToCyrReserved = 0;
@@ -91,7 +98,8 @@ private:
     // Frees the indexes: the plain scan serves until the next sortRules.
     void dropIndexes();
 
-    // The rule scan of one word; `upperEmitted` tells whether a rule wrote an upper-case letter.
-    bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex& index,
+    // The rule scan of one word, through the index when there is one; `upperEmitted` tells whether a rule
+    // wrote an upper-case letter.
+    bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex* index,
                   const unsigned char* word, int32_t length, TextBuffer& buffer, bool& upperEmitted) const;
 };

@@ -267,15 +267,15 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
         return false;
     }
     const Direction toward = direction != 0 ? CyrToLat : LatToCyr;
-    const RuleIndex& index = toward == CyrToLat ? cyrToLatIndex : latToCyrIndex;
+    const RuleIndex* index = ruleIndex(toward);
     // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
     // keeps the whole text word by word.
     Flow flow;
     // A trace is told every word, so it keeps the whole text word by word too.
-    const bool flowing = indexed && !(toward == LatToCyr && installedDictionary()) && !index.emitsUpper &&
+    const bool flowing = index && !(toward == LatToCyr && installedDictionary()) && !index->emitsUpper &&
                          !installedConversionTrace();
     if (flowing)
-        prepareFlow(*classes, index, toward, boundingChar, flow);
+        prepareFlow(*classes, *index, toward, boundingChar, flow);
     SpellingMemo memo; // takes memory only when a dictionary of fixed answers chooses spellings
     ActiveSpellingMemo remembering(&memo);
     const bool converted = scanText(*this, toward, passageEnd, text, out, flowing ? &flow : nullptr);

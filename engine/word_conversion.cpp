@@ -31,7 +31,8 @@ ConversionTrace* installedConversionTrace() { return trace; }
 
 bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer) {
     bool upperEmitted = false;
-    return scanWord(latToCyrRules, latToCyrCount, true, latToCyrIndex, word, length, buffer, upperEmitted);
+    return scanWord(latToCyrRules, latToCyrCount, true, ruleIndex(LatToCyr), word, length, buffer,
+                    upperEmitted);
 }
 
 bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char* word, int32_t length,
@@ -48,7 +49,7 @@ bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char
         bool upperEmitted = false;
         const bool toLatin = direction == CyrToLat;
         if (!scanWord(toLatin ? cyrToLatRules : latToCyrRules, toLatin ? cyrToLatCount : latToCyrCount,
-                      !toLatin, toLatin ? cyrToLatIndex : latToCyrIndex, word, length, buffer, upperEmitted))
+                      !toLatin, ruleIndex(direction), word, length, buffer, upperEmitted))
             return false;
         // A lower-case word copies no upper-case letter, so only rules can have written one.
         if (wordCase != WC_LOWER || upperEmitted)
@@ -158,11 +159,11 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
 } // namespace
 
 bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin,
-                               const RuleIndex& index, const unsigned char* word, int32_t length,
+                               const RuleIndex* index, const unsigned char* word, int32_t length,
                                TextBuffer& buffer, bool& upperEmitted) const {
     upperEmitted = false;
     // A trace is told every rule by the plain scan, which applies the same ones.
-    if (indexed && !trace)
-        return scanIndexed(index, word, length, buffer, upperEmitted);
+    if (index && !trace)
+        return scanIndexed(*index, word, length, buffer, upperEmitted);
     return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted);
 }

@@ -238,3 +238,35 @@ TEST(ConversionTable, ShortageOfMemoryIsReportedAndLeavesTheListAsItWas) {
     EXPECT_EQ(allocationsInUse(), before);
     setOutOfMemoryReporter(nullptr);
 }
+
+// A direction's index is built when the table is first used that way, and kept: a table loaded and
+// sorted but not used holds none, one used to Latin none for the way back. Without memory for it, the
+// plain scan converts alike and serves until the next sort.
+TEST(ConversionTable, EachDirectionsIndexIsBuiltAtItsFirstUse) {
+    SKIP_WITHOUT_FAULT_INJECTION();
+    FaultInjectionGuard guard;
+    const std::vector<Rule> rules = {{"щ", "sht"}, {"ш", "sh"}, {"у", "u"}, {"к", "k"}, {"а", "a"}};
+    std::unique_ptr<ConversionTable> table = commonTable(rules);
+    const size_t sorted = allocationsInUse();
+    table->sortRules();
+    EXPECT_EQ(allocationsInUse(), sorted);
+
+    EXPECT_EQ(convertText(*table, CyrToLat, cp1251("щука шушук")), std::string("shtuka shushuk"));
+    const size_t oneWay = allocationsInUse();
+    EXPECT_GT(oneWay, sorted);
+    EXPECT_EQ(convertText(*table, CyrToLat, cp1251("щука")), std::string("shtuka"));
+    EXPECT_EQ(allocationsInUse(), oneWay);
+    EXPECT_NE(table->latToCyrRuleIndex(), nullptr);
+    EXPECT_GT(allocationsInUse(), oneWay);
+
+    std::unique_ptr<ConversionTable> starved = commonTable(rules);
+    failAllocations(Allocations::Heap, 0, 1 << 20);
+    const size_t before = allocationsInUse();
+    EXPECT_EQ(convertWord(*starved, LatToCyr, "shtuka"), cp1251("щука"));
+    EXPECT_EQ(allocationsInUse(), before);
+    stopFailingAllocations();
+    EXPECT_EQ(starved->latToCyrRuleIndex(), nullptr);
+    EXPECT_EQ(convertText(*starved, LatToCyr, "shushuk"), cp1251("шушук"));
+    starved->sortRules();
+    EXPECT_NE(starved->latToCyrRuleIndex(), nullptr);
+}

@@ -71,11 +71,34 @@ void AdjustHotKeyItems(HMENU menu) {
 // grey where there is none (the tool window's own menu).
 HWND menuTarget = nullptr;
 
+bool Ours(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process == GetCurrentProcessId();
+}
+
+// The notification area itself has no selection: a click on its icon may have activated it. The
+// second class is Wine's own notification area, where no desktop shell runs.
+bool IsNotificationArea(HWND window) {
+    char name[40] = "";
+    GetClassNameA(window, name, sizeof name);
+    return std::strcmp(name, "Shell_TrayWnd") == 0 || std::strcmp(name, "__winex11_standalone_tray") == 0;
+}
+
+// Another program's visible window that is not the notification area.
+bool CanBeTarget(HWND window) {
+    return window && IsWindowVisible(window) && !Ours(window) && !IsNotificationArea(window);
+}
+
+// From the icon, the notification area may have the activation: the topmost other window is then the
+// one the user came from.
 void TakeMenuTarget(HMENU menu) {
     HWND foreground = GetForegroundWindow();
-    DWORD process = 0;
-    GetWindowThreadProcessId(foreground, &process);
-    menuTarget = foreground && process != GetCurrentProcessId() ? foreground : nullptr;
+    menuTarget = CanBeTarget(foreground) ? foreground : nullptr;
+    if (!menuTarget && foreground && !Ours(foreground))
+        for (HWND w = GetTopWindow(nullptr); w && !menuTarget; w = GetWindow(w, GW_HWNDNEXT))
+            if (CanBeTarget(w) && !(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+                menuTarget = w;
     if (!menuTarget)
         EnableMenuItem(menu, CMD_CONVERT_SELECTION, MF_BYCOMMAND | MF_GRAYED);
 }

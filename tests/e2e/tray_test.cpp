@@ -6,6 +6,7 @@
 // there to the icon's owner as the shell would. These scenarios drive the icon through that window; what
 // a real taskbar adds (its place, its overflow, its balloon tips) cannot be seen here.
 #include "screen_support.h"
+#include "test_windows.h"
 
 #include "e2e_paths.h"
 #include "resources/resource_ids.h"
@@ -175,6 +176,31 @@ TEST_F(Tray, TheIconStandsForTheHiddenWindowAndBringsItBack) {
         EXPECT_TRUE(waitUntil([&] { return IsWindowVisible(again.window) != FALSE; }, 5000));
     }
     EXPECT_EQ(again.close(), 0);
+}
+
+// From the icon's menu, Convert selection converts the selection of the window the user came from.
+TEST_F(Tray, ConvertSelectionFromTheIconConvertsTheWindowTheUserCameFrom) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("tray-convert")));
+    Inspector inspector(morvane.window);
+    ASSERT_TRUE(inspector.installed());
+    HWND tray = minimise(morvane);
+    ASSERT_NE(tray, nullptr);
+    SlowTarget target(wide("щастие"), 0, 0);
+    ASSERT_NE(target.window, nullptr);
+    putUnicode(L"the user's own");
+    ASSERT_TRUE(
+        xdotool(std::string("search --name '") + SlowTarget::kTitle + "' windowfocus --sync sleep 0.3"));
+    std::vector<MenuItem> items = openTrayMenu(inspector, tray);
+    const MenuItem* convert = itemOf(items, CMD_CONVERT_SELECTION);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_FALSE(convert->grayed);
+    ASSERT_TRUE(xdotool("mousemove " + at(centreOf(convert->rect)) + " sleep 0.1 click 1"));
+    std::wstring text;
+    EXPECT_TRUE(waitUntil([&] { return (text = target.text()) == L"shtastie"; }, 6000)) << utf8Of(text);
+    EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"the user's own"; }, 6000))
+        << utf8Of(clipboardUnicode());
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     WaitForInputIdle(process.hProcess, 10000);
     HWND tool = nullptr;
     for (int i = 0; i < 200 && !tool; ++i, Sleep(50))
-        tool = FindWindowA(nullptr, "Morvane 1.0");
+        tool = FindWindowA(nullptr, "Morvane " MORVANE_VERSION);
     if (!tool) {
         std::fprintf(stderr, "no tool window\n");
         return 1;

@@ -39,7 +39,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (options.mode == Options::Version) {
-        std::printf("morvane-convert 1.0\n");
+        std::printf("morvane-convert %s\n", MORVANE_VERSION);
         return 0;
     }
     initCharClasses();

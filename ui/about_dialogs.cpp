@@ -11,7 +11,8 @@ constexpr UINT_PTR kCreditsTimer = 1;
 constexpr UINT kCreditsFramePeriod = 120; // milliseconds
 
 // Only this box has text of its own: who made the program.
-constexpr char kCreditsText[] = "Morvane 1.0\n\nWritten and tested by\nthe Morvane developers";
+constexpr char kCreditsText[] =
+    "Morvane " MORVANE_VERSION "\n\nWritten and tested by\nthe Morvane developers";
 
 // The credits box's picture: five icons shown in turn. Only one credits box can be open.
 struct CreditsFrames {

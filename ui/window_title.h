@@ -3,4 +3,4 @@
 
 // Never shown (the window has no caption), it tells a second start that this one runs. Message boxes
 // carry it as their title.
-constexpr char kToolWindowTitle[] = "Morvane 1.0";
+constexpr char kToolWindowTitle[] = "Morvane " MORVANE_VERSION; // CMakeLists.txt defines the version

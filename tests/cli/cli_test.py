@@ -14,6 +14,7 @@ import unittest
 PROGRAM = None
 EMULATOR = None
 LEXICON = os.environ.get("MORVANE_LEXICON")  # the MORVANE.LEX the build made
+VERSION = os.environ.get("MORVANE_VERSION", "").encode()  # the project's, from CMake
 
 USAGE = b"usage: morvane-convert"
 
@@ -509,7 +510,7 @@ class Cli(unittest.TestCase):
         code, out, _ = self.run_cli("--help")
         self.assertEqual(code, 0)
         self.assertIn(USAGE, out)
-        self.assertEqual(self.run_cli("--version"), (0, b"morvane-convert 1.0\n", b""))
+        self.assertEqual(self.run_cli("--version"), (0, b"morvane-convert " + VERSION + b"\n", b""))
 
     def test_relative_table_file_names_its_own_directory(self):
         # The bounding character comes from the same file as the rules, not from a file elsewhere.

@@ -62,7 +62,7 @@ TEST_F(About, TheAboutBoxAndItsInformationBoxesOpenCentredAndCloseWithEsc) {
     ASSERT_NE(about, nullptr) << "the A button opened no About box";
     EXPECT_TRUE(centredOnScreen(about));
     EXPECT_FALSE(IsWindowEnabled(morvane.window)) << "the About box is not modal";
-    EXPECT_EQ(windowText(GetDlgItem(about, IDC_ABOUT_VERSION)), "Morvane \nVersion 1.0 ");
+    EXPECT_EQ(windowText(GetDlgItem(about, IDC_ABOUT_VERSION)), "Morvane \nVersion " MORVANE_VERSION " ");
 
     const struct {
         int button;
@@ -93,13 +93,15 @@ TEST_F(About, ACtrlClickOnTheAboutBoxOpensTheAnimatedCredits) {
     ASSERT_NE(about, nullptr);
     const POINT body = aboutBody(about);
     ASSERT_TRUE(xdotool("mousemove " + at(body) + " sleep 0.1 click 1"));
-    EXPECT_EQ(ownedDialog(about, "Morvane 1.0", 1000), nullptr) << "a plain click opened the credits";
+    EXPECT_EQ(ownedDialog(about, "Morvane " MORVANE_VERSION, 1000), nullptr)
+        << "a plain click opened the credits";
 
     ASSERT_TRUE(xdotool("keydown ctrl mousemove " + at(body) + " sleep 0.1 click 1 keyup ctrl"));
-    HWND credits = ownedDialog(about, "Morvane 1.0");
+    HWND credits = ownedDialog(about, "Morvane " MORVANE_VERSION);
     ASSERT_NE(credits, nullptr) << "Ctrl+click opened no credits box";
     EXPECT_TRUE(centredOnScreen(credits));
-    EXPECT_NE(windowText(GetDlgItem(credits, IDC_CREDITS_TEXT)).find("Morvane 1.0\n"), std::string::npos);
+    EXPECT_NE(windowText(GetDlgItem(credits, IDC_CREDITS_TEXT)).find("Morvane " MORVANE_VERSION "\n"),
+              std::string::npos);
 
     std::set<std::vector<COLORREF>> frames;
     const DWORD start = GetTickCount();

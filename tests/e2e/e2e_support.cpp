@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kTitle[] = "Morvane 1.0";
+const char kTitle[] = "Morvane " MORVANE_VERSION;
 
 // The clipboard needs an owner window of ours to take data. It lives on a thread of its own that answers
 // its messages at once, as a program's idle window does: the scenarios' thread mostly waits.

@@ -86,7 +86,7 @@ private:
     DWORD processId_ = 0;
 };
 
-// The tool windows of running programs ("Morvane 1.0" with the conversion buttons).
+// The tool windows of running programs ("Morvane VERSION" with the conversion buttons).
 std::vector<HWND> toolWindows();
 RECT windowRect(HWND window);
 RECT controlRect(HWND window, int id);

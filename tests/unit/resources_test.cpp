@@ -454,7 +454,7 @@ std::vector<Template> templates() {
              {"Static", -1, nullptr, SS_ICON, VIS, false, {15, 16, 21, 20}},
              {"Static",
               IDC_ABOUT_VERSION,
-              "Morvane \nVersion 1.0 ",
+              "Morvane \nVersion " MORVANE_VERSION " ",
               SS_CENTER,
               VIS | GRP,
               false,
@@ -501,7 +501,7 @@ std::vector<Template> templates() {
          captioned,
          WS_VISIBLE,
          false,
-         "Morvane 1.0",
+         "Morvane " MORVANE_VERSION,
          186,
          84,
          {

@@ -89,6 +89,31 @@ bool CreateToolTips() {
     return true;
 }
 
+// The corner picture, ours to destroy.
+HICON cornerIcon = nullptr;
+
+// The corner picture as large as its corner holds: left of the first button (21 dialog units) and above
+// the table's label (22). The static control takes its icon's size, and the system's icon size (64
+// pixels at 192 DPI) would reach over both: the dialog units follow the dialog's font, which stops
+// growing where its sizes end.
+void FitCornerPicture() {
+    HWND picture = nullptr;
+    for (HWND c = GetWindow(AppState.mainWindow, GW_CHILD); c && !picture; c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[8] = "";
+        GetClassNameA(c, name, sizeof name);
+        if (lstrcmpiA(name, "Static") == 0 && (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            picture = c;
+    }
+    RECT corner = {0, 0, 21, 22};
+    if (!picture || !MapDialogRect(AppState.mainWindow, &corner))
+        return;
+    const int size = corner.right < corner.bottom ? corner.right : corner.bottom;
+    cornerIcon = static_cast<HICON>(LoadImageA(AppState.instance, MAKEINTRESOURCEA(IDI_TOOL_WINDOW),
+                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (cornerIcon)
+        SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(cornerIcon), 0);
+}
+
 void LoadButtonPictures() {
     HRSRC found = FindResourceA(AppState.instance, MAKEINTRESOURCEA(IDB_BUTTONS), RT_BITMAP);
     AppState.buttonBitmapResource = found ? LoadResource(AppState.instance, found) : nullptr;
@@ -215,6 +240,7 @@ bool InitApplication(HINSTANCE instance) {
     if (!CreateToolTips())
         return false;
     LoadButtonPictures();
+    FitCornerPicture();
     LoadTablesAndSettings();
     LoadLexicon();
     MeasureToolWindow();
@@ -231,6 +257,9 @@ bool InitApplication(HINSTANCE instance) {
 }
 
 void ReleaseApplication() {
+    if (cornerIcon)
+        DestroyIcon(cornerIcon);
+    cornerIcon = nullptr;
     DeleteObject(AppState.buttonBitmap);
     AppState.buttonBitmap = nullptr;
     FreeResource(AppState.buttonBitmapResource);

@@ -116,7 +116,7 @@ void DrawToolButton(const DRAWITEMSTRUCT& item) {
 
 void AddToolTip(UINT controlId) {
     TOOLINFOA tool = {};
-    // The size that comctl32 before version 6 accepts: the program has no manifest for a later one.
+    // A size that every comctl32 accepts, version 6 of the manifest as well as the older ones.
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.uFlags = TTF_IDISHWND; // the control itself is the tool, not a rectangle of the window
     tool.hwnd = AppState.mainWindow;

@@ -14,9 +14,11 @@
 #include "clipboard/opened_clipboard.h"
 #include "clipboard/saved_clipboard.h"
 #include "resources/resource_ids.h"
+#include "tables/table_registry.h"
 #include "ui/clipboard_conversion.h"
 #include "ui/messages.h"
 #include "ui/selection_direction.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -91,8 +93,15 @@ void FinishWith(HWND window, UINT stringId) {
     ReportMessage(stringId, REPORT_WARNING);
 }
 
-// The direction that the selection's letters decide; false when it has none. The clipboard is open.
+// The direction that the selection's letters decide, counted with the letters of the table that the
+// conversion will use; false when it has none. The clipboard is open. With no table loaded the
+// conversion is left to fail as C2L and L2C do.
 bool DirectionOfSelection(Direction* direction) {
+    TakeComboSelection();
+    const int32_t shown = tableRegistry.activeIndex;
+    if (!tableRegistry.tables || shown < 0 || shown >= tableRegistry.count)
+        return true;
+    const ConversionTable& table = tableRegistry.tables[shown];
     const UINT format = PlacedTextFormat();
     MemoryBlock text = ReadClipboardData(format);
     const void* bytes = text ? lockBlock(text) : nullptr;
@@ -105,9 +114,9 @@ bool DirectionOfSelection(Direction* direction) {
         size_t length = 0;
         while (length < size / 2 && units[length] != 0)
             ++length;
-        found = directionOfUnicodeText(units, length, direction);
+        found = directionOfUnicodeText(table, units, length, direction);
     } else {
-        found = directionOfText(static_cast<const unsigned char*>(bytes),
+        found = directionOfText(table, static_cast<const unsigned char*>(bytes),
                                 strnlen(static_cast<const char*>(bytes), size), direction);
     }
     unlockBlock(text);

@@ -7,11 +7,13 @@
 namespace {
 
 struct LetterCount {
+    explicit LetterCount(const ConversionTable& table) : classes(*table.classes) {}
+    const CharClassTable& classes;
     size_t cyrillic = 0;
     size_t latin = 0;
     void add(unsigned char byte) {
-        cyrillic += hasClass(byte, CC_CYRILLIC);
-        latin += hasClass(byte, CC_LATIN);
+        cyrillic += hasClass(classes, byte, CC_CYRILLIC);
+        latin += hasClass(classes, byte, CC_LATIN);
     }
     bool decide(Direction* direction) const {
         if (cyrillic == 0 && latin == 0)
@@ -23,15 +25,17 @@ struct LetterCount {
 
 } // namespace
 
-bool directionOfText(const unsigned char* text, size_t length, Direction* direction) {
-    LetterCount count;
+bool directionOfText(const ConversionTable& table, const unsigned char* text, size_t length,
+                     Direction* direction) {
+    LetterCount count(table);
     for (size_t i = 0; i < length; ++i)
         count.add(text[i]);
     return count.decide(direction);
 }
 
-bool directionOfUnicodeText(const uint16_t* units, size_t length, Direction* direction) {
-    LetterCount count;
+bool directionOfUnicodeText(const ConversionTable& table, const uint16_t* units, size_t length,
+                            Direction* direction) {
+    LetterCount count(table);
     for (size_t i = 0; i < length; ++i) {
         const int32_t byte = byteOfUnicode(units[i]); // a surrogate is none
         if (byte >= 0)

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // More Cyrillic letters than Latin ones: Cyrillic to Latin; otherwise Latin to Cyrillic. False when the
-// text holds no letter at all; it is then left as it is. Letters are what the character classes say.
-bool directionOfText(const unsigned char* text, size_t length, Direction* direction);
+// text holds no letter at all; it is then left as it is. Letters are those `table` reads texts with.
+bool directionOfText(const ConversionTable& table, const unsigned char* text, size_t length,
+                     Direction* direction);
 
 // The same for UTF-16 text: a character that code page 1251 does not hold is no letter here.
-bool directionOfUnicodeText(const uint16_t* units, size_t length, Direction* direction);
+bool directionOfUnicodeText(const ConversionTable& table, const uint16_t* units, size_t length,
+                            Direction* direction);

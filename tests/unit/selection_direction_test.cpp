@@ -16,16 +16,28 @@ Expected decided(bool found, Direction direction) {
     return direction == CyrToLat ? TO_LATIN : TO_CYRILLIC;
 }
 
-Expected ofBytes(const std::string& bytes) {
+// A table of the 64 letters А to я and A to Z, and one of every Cyrillic letter of the code page.
+const ConversionTable& baseTable() {
+    static const ConversionTable table;
+    return table;
+}
+
+const ConversionTable& allLettersTable() {
+    static ConversionTable table;
+    table.useClasses(allCyrillicClasses);
+    return table;
+}
+
+Expected ofBytes(const std::string& bytes, const ConversionTable& table = baseTable()) {
     Direction direction = LatToCyr;
-    const bool found =
-        directionOfText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &direction);
+    const bool found = directionOfText(table, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       bytes.size(), &direction);
     return decided(found, direction);
 }
 
-Expected ofUnits(const std::vector<uint16_t>& units) {
+Expected ofUnits(const std::vector<uint16_t>& units, const ConversionTable& table = baseTable()) {
     Direction direction = CyrToLat;
-    const bool found = directionOfUnicodeText(units.data(), units.size(), &direction);
+    const bool found = directionOfUnicodeText(table, units.data(), units.size(), &direction);
     return decided(found, direction);
 }
 
@@ -38,27 +50,36 @@ std::vector<uint16_t> utf16Of(const std::string& bytes) {
 
 } // namespace
 
+// The letters are the table's: a table of every Cyrillic letter counts її, Є and Ё too.
 TEST(SelectionDirection, TheMoreLettersOfAScriptDecide) {
     const struct {
         const char* text;
         Expected expected;
+        Expected withAllLetters;
     } cases[] = {
-        {"Здравей, свят!", TO_LATIN},
-        {"Zdravey, svyat!", TO_CYRILLIC},
-        {"Ab вгд", TO_LATIN},           // three Cyrillic to two Latin
-        {"Abc вг", TO_CYRILLIC},        // three Latin to two Cyrillic
-        {"Ab вг", TO_CYRILLIC},         // as many of each: Latin to Cyrillic
-        {"ъ", TO_LATIN},                // one letter is enough
-        {"2024 - 12 + x", TO_CYRILLIC}, //
-        {"ЩЪРКЕЛ", TO_LATIN},           // upper case counts alike
-        {"", NONE},                     // nothing at all
-        {"123 -- !? \t\r\n", NONE},     // no letter
-        {"Ё ё № «»", NONE},             // Cyrillic, but not among the letters
+        {"Здравей, свят!", TO_LATIN, TO_LATIN},
+        {"Zdravey, svyat!", TO_CYRILLIC, TO_CYRILLIC},
+        {"Ab вгд", TO_LATIN, TO_LATIN},              // three Cyrillic to two Latin
+        {"Abc вг", TO_CYRILLIC, TO_CYRILLIC},        // three Latin to two Cyrillic
+        {"Ab вг", TO_CYRILLIC, TO_CYRILLIC},         // as many of each: Latin to Cyrillic
+        {"ъ", TO_LATIN, TO_LATIN},                   // one letter is enough
+        {"2024 - 12 + x", TO_CYRILLIC, TO_CYRILLIC}, //
+        {"ЩЪРКЕЛ", TO_LATIN, TO_LATIN},              // upper case counts alike
+        {"", NONE, NONE},                            // nothing at all
+        {"123 -- !? \t\r\n", NONE, NONE},            // no letter
+        {"Ё ё № «»", NONE, TO_LATIN},                // letters only of a table of every Cyrillic letter
+        {"її", NONE, TO_LATIN},                      //
+        {"Її є", NONE, TO_LATIN},                    //
+        {"Їжак abc", TO_CYRILLIC, TO_LATIN},         // three Cyrillic letters to three Latin, or four
+        {"' ’", NONE, NONE},                         // an apostrophe is no letter
     };
     for (const auto& c : cases) {
         const std::string bytes = cp1251(c.text);
         EXPECT_EQ(ofBytes(bytes), c.expected) << c.text;
         EXPECT_EQ(ofUnits(utf16Of(bytes)), c.expected) << c.text << " as UTF-16";
+        EXPECT_EQ(ofBytes(bytes, allLettersTable()), c.withAllLetters) << c.text << " with every letter";
+        EXPECT_EQ(ofUnits(utf16Of(bytes), allLettersTable()), c.withAllLetters)
+            << c.text << " as UTF-16 with every letter";
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(Toolbar, HoveringOverAControlShowsItsTooltip) {
          "no more Cyrillic than Latin letters."},
         {CMD_ABOUT, "Displays program information and copyright."},
         {CMD_VIEW_CLIPBOARD, "Displays clipboard contents via Clipboard Viewer."},
-        {CMD_EDIT_TABLES, "Displays MORVANE.INIi via Notepad so you can edit it."},
+        {CMD_EDIT_TABLES, "Displays MORVANE.INI via Notepad so you can edit it."},
         {IDC_TABLE_COMBO, "Changes current conversion table."},
         {CMD_UNDO, "Undo clipboard contents. (Shift+Pause)"}, // with its hot key, set by default
         {CMD_MINIMIZE, "Hides the toolbar and adds its icon into the taskbar."},

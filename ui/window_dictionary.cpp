@@ -83,7 +83,9 @@ void UseDictionaryTipOfTheMoment() {
         SetToolTipText(CMD_USE_DICTIONARY, LPSTR_TEXTCALLBACKA);
 }
 
-// Whether the sibling runs is asked as the tip shows: it may start or end at any time.
+// Whether the sibling runs is asked as the tip shows: it may start or end at any time. An unticked box
+// tells what it would use, and that it is off. Each whole tip stays below 80 characters: a longer one
+// did not show under Wine.
 bool AnswerDictionaryTip(NMHDR& header) {
     if (header.code != TTN_GETDISPINFOA ||
         header.idFrom != reinterpret_cast<UINT_PTR>(GetDlgItem(AppState.mainWindow, CMD_USE_DICTIONARY)))
@@ -91,9 +93,11 @@ bool AnswerDictionaryTip(NMHDR& header) {
     static char tip[300]; // the tooltip reads it after this returns
     char addition[200] = "";
     LoadStringA(AppState.instance, CMD_USE_DICTIONARY, tip, sizeof tip - sizeof addition);
-    LoadStringA(AppState.instance,
-                SpellerSession::isSiblingRunning() ? IDS_DICTIONARY_SIBLING_RANKED : IDS_DICTIONARY_LEXICON,
-                addition, sizeof addition);
+    const bool ticked = DictionaryOptionChecked();
+    const UINT said = SpellerSession::isSiblingRunning()
+                          ? (ticked ? IDS_DICTIONARY_SIBLING_RANKED : IDS_DICTIONARY_SIBLING_RANKED_OFF)
+                          : (ticked ? IDS_DICTIONARY_LEXICON : IDS_DICTIONARY_LEXICON_OFF);
+    LoadStringA(AppState.instance, said, addition, sizeof addition);
     std::strcat(tip, " ");
     std::strcat(tip, addition);
     reinterpret_cast<NMTTDISPINFOA&>(header).lpszText = tip;

@@ -148,17 +148,21 @@ TEST_F(Dictionary, TheSiblingDecidesAndOurLexiconRanks) {
     }
 }
 
-// The tooltip says which dictionary is in use; without the lexicon it is the control's own text.
+// The tooltip says which dictionary is in use, or while the box is unticked which one would be and that
+// it is off; without the lexicon it is the control's own text.
 TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
     const std::string own = "Use Bulgarian dictionary on conversion.";
     const struct {
         bool lexicon;
         bool siblingRuns;
+        bool ticked;
         std::string tip;
     } cases[] = {
-        {true, false, own + " In use: MORVANE.LEX."},
-        {true, true, own + " In use: Gramora, ranked by MORVANE.LEX."},
-        {false, true, own},
+        {true, false, true, own + " In use: MORVANE.LEX."},
+        {true, true, true, own + " In use: Gramora, ranked by MORVANE.LEX."},
+        {true, false, false, own + " Off now. Ticked: MORVANE.LEX."},
+        {true, true, false, own + " Off now. Ticked: Gramora, MORVANE.LEX."},
+        {false, true, true, own},
     };
     for (const auto& c : cases) {
         StandInSibling sibling;
@@ -167,8 +171,11 @@ TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
         }
         StartOptions options;
         options.lexicon = c.lexicon ? builtLexicon() : std::string();
+        if (!c.ticked)
+            options.tableFile = settings("UseDictionary=false\r\n");
         Morvane morvane;
         ASSERT_TRUE(morvane.start(scratchFolder("dictionary-tip"), options));
+        ASSERT_EQ(dictionaryChecked(morvane.window), c.ticked);
         putText("abc"); // as the toolbar's tooltips are tried: after a command
         morvane.command(CMD_CYR_TO_LAT);
         if (HWND balloon = waitForBalloon(morvane.window))

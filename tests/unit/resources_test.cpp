@@ -70,6 +70,8 @@ TEST(Resources, EveryStringHasItsExactText) {
         {IDS_LEXICON_REFUSED, "MORVANE.LEX is not used: %s. The program runs on without it."},
         {IDS_DICTIONARY_LEXICON, "In use: MORVANE.LEX."},
         {IDS_DICTIONARY_SIBLING_RANKED, "In use: Gramora, ranked by MORVANE.LEX."},
+        {IDS_DICTIONARY_LEXICON_OFF, "Off now. Ticked: MORVANE.LEX."},
+        {IDS_DICTIONARY_SIBLING_RANKED_OFF, "Off now. Ticked: Gramora, MORVANE.LEX."},
         {CMD_CYR_TO_LAT, "Converts cyrillic letters in the clipboard to latin letters."},
         {CMD_LAT_TO_CYR, "Converts latin letters in the clipboard to cyrillic letters."},
         {CMD_ABOUT, "Displays program information and copyright."},

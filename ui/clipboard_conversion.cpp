@@ -8,6 +8,7 @@
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
 #include "ui/settings.h"
+#include "ui/table_warnings_notice.h"
 #include "ui/window_dictionary.h"
 
 namespace {
@@ -30,7 +31,8 @@ ConversionOutcome ConvertWithShownTable(HWND window, Direction direction, Delaye
 ClipboardConversion ConvertClipboardText(HWND window, Direction direction, DelayedOffer* offer) {
     if (!CheckTableFile())
         return ClipboardConversion::NoTableFile;
-    ReloadTablesIfChanged();
+    if (ReloadTablesIfChanged())
+        NoteTablesReloaded();
     const bool latinToCyrillic = direction == LatToCyr;
     if (latinToCyrillic) {
         AppState.useDictionary = DictionaryOptionChecked();

@@ -19,6 +19,7 @@
 #include "ui/messages.h"
 #include "ui/selection_direction.h"
 #include "ui/settings.h"
+#include "ui/table_warnings_notice.h"
 
 namespace {
 
@@ -72,11 +73,18 @@ void SendControlAnd(WORD letter) {
     SendInput(4, inputs, sizeof(INPUT));
 }
 
-void Finish(HWND window) {
+// The run's notice, if any (a warning, or a done one), then the findings of a table file read again on
+// the way.
+void Finish(HWND window, UINT notice = 0, bool done = false) {
     KillTimer(window, kSelectionTimer);
     run.saved.clear();
     run.paste.drop();
     run.step = Step::Idle;
+    if (notice && done)
+        ReportDone(notice);
+    else if (notice)
+        ReportMessage(notice, REPORT_WARNING);
+    TellNotedTableWarnings();
 }
 
 // Puts the user's clipboard back; false while another program holds the clipboard.
@@ -88,10 +96,7 @@ bool Restore(HWND window) {
     return true;
 }
 
-void FinishWith(HWND window, UINT stringId) {
-    Finish(window);
-    ReportMessage(stringId, REPORT_WARNING);
-}
+void FinishWith(HWND window, UINT stringId) { Finish(window, stringId); }
 
 // The direction that the selection's letters decide, counted with the letters of the table that the
 // conversion will use; false when it has none. The clipboard is open. With no table loaded the
@@ -236,8 +241,7 @@ void StepPaste(HWND window) {
 
 void StepRestore(HWND window) {
     if (Restore(window)) {
-        Finish(window);
-        ReportDone(run.direction == CyrToLat ? IDS_CONVERTED_TO_LATIN : IDS_CONVERTED_TO_CYRILLIC);
+        Finish(window, run.direction == CyrToLat ? IDS_CONVERTED_TO_LATIN : IDS_CONVERTED_TO_CYRILLIC, true);
         return;
     }
     if (Passed(run.deadline))

@@ -14,6 +14,7 @@
 #include "ui/hot_keys.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
+#include "ui/table_warnings_notice.h"
 #include "ui/tool_window.h"
 #include "ui/toolbar.h"
 #include "ui/tray.h"
@@ -253,6 +254,7 @@ bool InitApplication(HINSTANCE instance) {
     AppState.balloon = new NotifyBalloon(AppState.mainWindow);
     RegisterHotKeysAtStart();
     ReportRefusedLexicon();
+    TellTableWarnings(); // the file's author hears of its findings at start too, after the rest
     return true;
 }
 

@@ -20,7 +20,18 @@ struct Count : TableWarningReport {
     int32_t firstLine = 0;
 };
 
+bool reloadNoted = false;
+
 } // namespace
+
+void NoteTablesReloaded() { reloadNoted = true; }
+
+void TellNotedTableWarnings() {
+    if (reloadNoted) {
+        reloadNoted = false;
+        TellTableWarnings();
+    }
+}
 
 void TellTableWarnings() {
     Count found;

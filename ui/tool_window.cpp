@@ -34,6 +34,7 @@ INT_PTR RunConversion(HWND window, Direction direction) {
     case ClipboardConversion::OwnerHung: ReportMessage(IDS_CLIPBOARD_OWNER_HUNG, REPORT_WARNING); break;
     case ClipboardConversion::NoTableFile: break; // its error box was the message
     }
+    TellNotedTableWarnings();
     return TRUE;
 }
 

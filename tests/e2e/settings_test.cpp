@@ -138,6 +138,48 @@ TEST_F(Settings, ATableFileReadAgainTellsItsWarnings) {
     EXPECT_EQ(morvane.close(), 0);
 }
 
+// A file with findings says so at start, once the window shows; one edited and then read again by a
+// conversion says so after the conversion's own notice, which the reload must not swallow.
+TEST_F(Settings, TableWarningsAreToldAtStartAndAfterAConversionThatReadTheFileAgain) {
+    const std::string warned = cp1251("[One:Common]\r\nщ sht\r\nщ\r\n");
+    {
+        Morvane morvane;
+        StartOptions options;
+        options.tableFile = warned;
+        ASSERT_TRUE(morvane.start(scratchFolder("warnings-at-start"), options));
+        HWND balloon = waitForBalloon(morvane.window);
+        EXPECT_EQ(balloon ? balloonText(balloon) : "", "MORVANE.INI: 1 warning, at line 3");
+        if (balloon)
+            dismissBalloon(balloon);
+        EXPECT_EQ(morvane.close(), 0);
+    }
+    const struct {
+        UINT command;
+        const char* text;
+    } conversions[] = {{CMD_CYR_TO_LAT, "щ"}, {CMD_LAT_TO_CYR, "sht"}};
+    int minutes = 10;
+    for (const auto& c : conversions) {
+        Morvane morvane;
+        StartOptions options;
+        options.tableFile = cp1251("[One:Common]\r\nщ sht\r\n");
+        ASSERT_TRUE(morvane.start(scratchFolder("warnings-after-conversion"), options));
+        EXPECT_EQ(currentBalloon(morvane.window), nullptr) << "a sound file says nothing at start";
+        writeFile(morvane.tableFilePath(), warned);
+        setWriteTimeFromNow(morvane.tableFilePath(), minutes += 10);
+        putText(c.text);
+        morvane.command(c.command);
+        HWND notice = waitForBalloon(morvane.window);
+        ASSERT_NE(notice, nullptr) << c.text;
+        EXPECT_EQ(balloonText(notice), "The text was converted successfully!") << c.text;
+        dismissBalloon(notice);
+        HWND told = waitForBalloon(morvane.window);
+        EXPECT_EQ(told ? balloonText(told) : "", "MORVANE.INI: 1 warning, at line 3") << c.text;
+        if (told)
+            dismissBalloon(told);
+        EXPECT_EQ(morvane.close(), 0);
+    }
+}
+
 // The shipped file names Bulgarian; a name is found with A to Z in any case, and one that names no
 // table, or none at all, leaves the first table active.
 TEST_F(Settings, TheStoredActiveTableIsTheOneShownAtStart) {

@@ -139,6 +139,7 @@ TEST_F(Conversion, FailuresWarnAndLoseNothing) {
     // Unicode text cannot come back from it.
     options.tableFile = cp1251("[Plain:Common]\r\nщ sht\r\nа a\r\n[Broken:Common]\r\nщ ") + "\x98\r\n";
     ASSERT_TRUE(morvane.start(scratchFolder("failures"), options));
+    EXPECT_EQ(takeNotice(morvane.window), "MORVANE.INI: 2 warnings, first at line 5") << "told at start";
 
     emptyClipboard();
     morvane.command(CMD_CYR_TO_LAT);
@@ -183,6 +184,7 @@ TEST_F(Conversion, ATableThatMovesHeldPlacesIsRefusedAndSaysSo) {
     StartOptions options;
     options.tableFile = "[Odd:Lat2Cyr]\r\nq \x98\r\n[Odd:Options]\r\nNonTransBoundingChar=\x98\r\n";
     ASSERT_TRUE(morvane.start(scratchFolder("held-place"), options));
+    EXPECT_EQ(takeNotice(morvane.window), "MORVANE.INI: 2 warnings, first at line 2") << "told at start";
     const std::wstring text = wide("😀a😀qq");
     putUnicode(text);
     morvane.command(CMD_LAT_TO_CYR);

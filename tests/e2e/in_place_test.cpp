@@ -321,6 +321,26 @@ TEST_F(InPlace, ATableThatMovesHeldPlacesLeavesTheSelection) {
     EXPECT_EQ(morvane.close(), 0);
 }
 
+// A table file edited while the program ran is read again by the key's conversion, and its findings are
+// told once the selection is converted.
+TEST_F(InPlace, TheKeysConversionTellsTheWarningsOfAFileReadAgain) {
+    Morvane morvane;
+    StartOptions options;
+    options.tableFile = cp1251("[One:Common]\r\nщ sht\r\n");
+    ASSERT_TRUE(morvane.start(scratchFolder("in-place-warnings"), options));
+    writeFile(morvane.tableFilePath(), cp1251("[One:Common]\r\nщ sht\r\nщ\r\n"));
+    setWriteTimeFromNow(morvane.tableFilePath(), 10);
+    Notepad notepad;
+    ASSERT_TRUE(notepad.start(wide("щ")));
+    ASSERT_TRUE(notepad.press("Pause"));
+    EXPECT_EQ(waitForText(notepad, L"sht"), "sht");
+    HWND balloon = waitForBalloon(morvane.window);
+    EXPECT_EQ(balloon ? balloonText(balloon) : "", "MORVANE.INI: 1 warning, at line 3");
+    if (balloon)
+        dismissBalloon(balloon);
+    EXPECT_EQ(morvane.close(), 0);
+}
+
 // Latin to Cyrillic through the same dictionary as the L2C button: the spelling the speller accepts.
 TEST_F(InPlace, TheDictionaryOptionChoosesTheSpelling) {
     StandInSibling sibling;

@@ -71,8 +71,8 @@
 #define IDS_LEXICON_REFUSED 150           // why, as "%s"
 #define IDS_DICTIONARY_LEXICON 151        // the check box's tooltip goes on with it: the lexicon alone
 #define IDS_DICTIONARY_SIBLING_RANKED 152 // the sibling's speller, ranked by the lexicon
-#define IDS_DICTIONARY_LEXICON_OFF 153    // the same two while the box is unticked
-#define IDS_DICTIONARY_SIBLING_RANKED_OFF 154
+#define IDS_DICTIONARY_LEXICON_OFF 156    // the same two while the box is unticked
+#define IDS_DICTIONARY_SIBLING_RANKED_OFF 157
 
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001

@@ -254,7 +254,10 @@ bool InitApplication(HINSTANCE instance) {
     AppState.balloon = new NotifyBalloon(AppState.mainWindow);
     RegisterHotKeysAtStart();
     ReportRefusedLexicon();
-    TellTableWarnings(); // the file's author hears of its findings at start too, after the rest
+    // The file's author hears of its findings at start too, after the rest; a file without tables is
+    // told by the error box of the first conversion.
+    if (tableRegistry.count > 0)
+        TellTableWarnings();
     return true;
 }
 

@@ -142,7 +142,13 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::string defaultTableFile() { return readFile(MORVANE_DEFAULT_INI); }
 
-std::string settings(const std::string& options) { return "[Options]\r\n" + options + defaultTableFile(); }
+// Into the shipped file's own [Options] section: a second one would be a finding the program tells.
+std::string settings(const std::string& options) {
+    std::string file = defaultTableFile();
+    const std::string header = "[Options]\r\n";
+    const size_t at = file.find(header);
+    return at == std::string::npos ? header + options + file : file.insert(at + header.size(), options);
+}
 
 StartOptions withSettings(const std::string& options) {
     StartOptions start;

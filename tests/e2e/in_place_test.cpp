@@ -334,6 +334,11 @@ TEST_F(InPlace, TheKeysConversionTellsTheWarningsOfAFileReadAgain) {
     ASSERT_TRUE(notepad.start(wide("щ")));
     ASSERT_TRUE(notepad.press("Pause"));
     EXPECT_EQ(waitForText(notepad, L"sht"), "sht");
+    // The key's own notice first, then the findings.
+    HWND done = waitForBalloon(morvane.window);
+    EXPECT_EQ(done ? balloonText(done) : "", "Converted to Latin");
+    if (done)
+        dismissBalloon(done);
     HWND balloon = waitForBalloon(morvane.window);
     EXPECT_EQ(balloon ? balloonText(balloon) : "", "MORVANE.INI: 1 warning, at line 3");
     if (balloon)

@@ -57,6 +57,34 @@ std::string oneBucketLexicon(const std::vector<std::string>& words) {
 
 } // namespace
 
+// The file's checksum, eight bytes at a time, against its definition a byte at a time: lengths about a
+// group and about a run of the sums, bytes of every value and all 0xFF, which makes the sums largest.
+TEST(Lexicon, ChecksumIsAdler32OfEveryLength) {
+    auto byByte = [](const std::string& bytes) {
+        uint32_t a = 1, b = 0;
+        for (const char c : bytes) {
+            a = (a + static_cast<unsigned char>(c)) % 65521;
+            b = (b + a) % 65521;
+        }
+        return b << 16 | a;
+    };
+    auto checksum = [](const std::string& bytes) {
+        return lexicon_format::adler32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    };
+    EXPECT_EQ(checksum(""), 1u);
+    EXPECT_EQ(checksum("Wikipedia"), 0x11E60398u);
+    for (const size_t length : {1, 7, 8, 9, 15, 16, 5551, 5552, 5553, 5559, 5560, 11104, 11105, 100001}) {
+        std::string mixed(length, '\0');
+        for (size_t i = 0; i < length; ++i)
+            mixed[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+        const std::string full(length, '\xFF');
+        EXPECT_EQ(checksum(mixed), byByte(mixed)) << length;
+        EXPECT_EQ(checksum(full), byByte(full)) << length;
+        // From an odd place, as a body that does not start on a group's boundary.
+        EXPECT_EQ(checksum(mixed.substr(1)), byByte(mixed.substr(1))) << length;
+    }
+}
+
 // The fixture is made by the builder from tests/data/lexicon: the listed words and a text to count.
 TEST(Lexicon, HoldsTheListedWordsAndTheWordsCountedTwiceWithTheirClasses) {
     Lexicon lexicon;

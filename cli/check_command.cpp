@@ -2,44 +2,51 @@
 #include "cli/check_command.h"
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
+#include "cli/output.h"
 #include "cli/shown_text.h"
 #include "tables/table_registry.h"
 #include "tables/table_warnings.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 class LineWriter : public TableWarningReport {
 public:
-    LineWriter(const char* shown, FILE* out) : shown_(shown), out_(out) {}
+    explicit LineWriter(const char* shown) : shown_(shown) {}
 
     void warning(int32_t line, const char* text) override {
         ++count;
-        std::fprintf(out_, "%s:%d: warning: %s\n", shown_, static_cast<int>(line),
-                     shownText(text, std::strlen(text), false).c_str());
+        writeOutput(std::string(shown_) + ":" + std::to_string(line) +
+                    ": warning: " + shownEscaped(text, std::strlen(text)) + "\n");
     }
 
     int64_t count = 0;
 
 private:
     const char* shown_;
-    FILE* out_;
 };
 
 } // namespace
 
 int64_t writeTableFindings(const char* path, const char* shown, TableRegistry& registry,
-                           const char* onlyTable, FILE* out) {
-    LineWriter writer(shown, out);
+                           const char* onlyTable) {
+    LineWriter writer(shown);
     return FindTableFileWarnings(path, registry, onlyTable, writer) ? writer.count : -1;
 }
 
 int checkTableFile(const char* path, const char* shown, const char* onlyTable) {
-    const int64_t found = writeTableFindings(path, shown, tableRegistry, onlyTable, stdout);
+    const int64_t found = writeTableFindings(path, shown, tableRegistry, onlyTable);
+    // The check fails for want of the file or of memory; the file was read a moment ago, so when it
+    // opens still, memory ran out.
+    if (found < 0 && !whyUnreadable(path).empty())
+        return report(Failure{CliError::CannotReadTableFile, path, whyUnreadable(path)});
     if (found < 0)
-        return report(Failure{CliError::CannotReadTableFile, path, std::string()});
-    if (std::fflush(stdout) != 0)
+        return report(Failure{CliError::NoMemoryFor, std::string("the check of the table file ") + path, ""});
+    if (!flushOutput())
         return report(writeFailure());
     if (found > 0)
         std::fprintf(stderr, "morvane-convert: %lld warning%s\n", static_cast<long long>(found),

@@ -14,7 +14,7 @@ std::string messageOf(const Failure& failure) {
     const std::string& detail = failure.detail;
     switch (failure.error) {
     case CliError::NeedsValue: return subject + " needs a value";
-    case CliError::EmptyPath: return subject + " needs a path"; // rather than the default file, unasked
+    case CliError::EmptyPath: return subject + " needs a path";
     case CliError::UnknownOption: return "unknown option " + subject;
     case CliError::TwoModes: return "choose one of the modes";
     case CliError::NoMode: return "say --to-latin or --to-cyrillic";
@@ -22,9 +22,10 @@ std::string messageOf(const Failure& failure) {
     case CliError::TableMisplaced: return "--table belongs to a conversion or --check";
     case CliError::ConversionOnly: return "--cp1251, --dictionary and files belong to a conversion";
     case CliError::IniMisplaced: return "--ini belongs to a conversion, --check or --list-tables";
-    case CliError::EmptyDictionary: return "--dictionary needs a path";
+    case CliError::TakesNoValue: return subject + " takes no value";
     case CliError::CannotRead: return "cannot read " + subject + ": " + detail;
-    case CliError::InvalidUtf8: return subject + ": invalid UTF-8 at byte offset " + detail;
+    case CliError::InvalidUtf8:
+        return subject + ": invalid UTF-8 at byte offset " + detail + " (--cp1251 reads single-byte text)";
     case CliError::WritesHeldPlace:
         return subject + ": the table writes the byte 0x98, which no character has";
     case CliError::NoMemoryFor: return "not enough memory for " + subject;

@@ -6,16 +6,16 @@
 
 enum class CliError {
     // Usage errors: exit status 2, and the usage follows the message.
-    NeedsValue,      // subject: the option
-    EmptyPath,       // subject: the option
-    UnknownOption,   // subject: the option
-    TwoModes,        //
-    NoMode,          //
-    ExplainAlone,    //
-    TableMisplaced,  //
-    ConversionOnly,  //
-    IniMisplaced,    //
-    EmptyDictionary, //
+    NeedsValue,     // subject: the option
+    EmptyPath,      // subject: the option (--ini, --dictionary)
+    UnknownOption,  // subject: the option
+    TwoModes,       //
+    NoMode,         //
+    ExplainAlone,   //
+    TableMisplaced, //
+    ConversionOnly, //
+    IniMisplaced,   //
+    TakesNoValue,   // subject: the option
     // Runtime errors: exit status 1.
     CannotRead,          // subject: the input as shown; detail: why
     InvalidUtf8,         // subject: the input as shown; detail: the byte offset

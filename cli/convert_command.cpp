@@ -2,12 +2,14 @@
 #include "cli/convert_command.h"
 
 #include "cli/explain_command.h"
+#include "cli/output.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
 #include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
 #include "platform/memory_block.h"
 #include "platform/program_path.h"
+#include "platform/std_streams.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -104,7 +106,7 @@ public:
                 if (!written)
                     return fail(failure, writeFailure());
             }
-            if (nul != std::string::npos && std::fputc(0, stdout) == EOF)
+            if (nul != std::string::npos && !writeOutput("", 1))
                 return fail(failure, writeFailure());
             if (nul == std::string::npos)
                 return true;
@@ -185,31 +187,32 @@ public:
         const auto* out = static_cast<const unsigned char*>(lockBlock(result));
         const size_t outLength = std::strlen(reinterpret_cast<const char*>(out));
         bool written = true;
+        bool paired = true; // every held place written stands for one of the text's
         size_t next = 0;
         for (size_t from = 0; written && from < outLength;) {
             const void* place = std::memchr(out + from, kHeldPlace, outLength - from);
             const size_t to =
                 place ? static_cast<size_t>(static_cast<const unsigned char*>(place) - out) : outLength;
-            written = std::fwrite(out + from, 1, to - from, stdout) == to - from;
+            written = writeOutput(reinterpret_cast<const char*>(out) + from, to - from);
             if (written && to < outLength) {
-                written = next < heldCount && std::fputc(ownHeldPlaces ? held[next] : 0, stdout) != EOF;
+                paired = next < heldCount;
+                const char byte = paired && ownHeldPlaces ? held[next] : '\0';
+                written = paired && writeOutput(&byte, 1);
                 ++next;
             }
             from = to + 1;
         }
         unlockBlock(result);
         freeBlock(result);
-        if (!written)
-            return std::ferror(stdout) ? fail(failure, writeFailure())
-                                       : fail(failure, CliError::WritesHeldPlace);
-        return true;
+        if (!paired)
+            return fail(failure, CliError::WritesHeldPlace);
+        return written || fail(failure, writeFailure());
     }
 
 private:
     // Explains the text in `source` (freed here, null when it could not be had).
     bool explain(MemoryBlock source, bool cp1251, Failure& failure) {
-        const bool explained =
-            source && writeExplanation(table_, direction_, source, explainedPath_, cp1251, stdout);
+        const bool explained = source && writeExplanation(table_, direction_, source, explainedPath_, cp1251);
         freeBlock(source);
         return explained || fail(failure, CliError::CannotExplain);
     }
@@ -224,14 +227,12 @@ private:
     static bool write(MemoryBlock result) {
         const auto* bytes = static_cast<const unsigned char*>(lockBlock(result));
         const size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
-        const bool written = std::fwrite(bytes, 1, length, stdout) == length;
+        const bool written = writeOutput(reinterpret_cast<const char*>(bytes), length);
         unlockBlock(result);
         return written;
     }
 
-    static bool writeToOutput(const char* bytes, size_t size, void*) {
-        return std::fwrite(bytes, 1, size, stdout) == size;
-    }
+    static bool writeToOutput(const char* bytes, size_t size, void*) { return writeOutput(bytes, size); }
 
     ConversionTable& table_;
     Direction direction_;
@@ -239,10 +240,45 @@ private:
     unsigned char passageEnd_ = 0; // kHeldPlace while every one in a joined text stands for a NUL
 };
 
+// One input read whole: UTF-8 as bytes, code page 1251 into the block it is converted in.
+struct Input {
+    std::string bytes;
+    MemoryBlock block = nullptr;
+    size_t length = 0;
+};
+
+enum class Read { Done, Failed, NoMemory };
+
+// Reads a file, standard input, or what is typed on a console; `reason` says why it failed.
+Read readInput(const std::string& name, bool cp1251, Input& input, std::string& reason) {
+    const bool standardInput = name == "-";
+    if (standardInput && standardInputIsConsole()) {
+        // Typed text comes as characters, whatever the console's code page.
+        if (!readConsole(input.bytes, cp1251 ? ConsoleBytes::CodePage1251 : ConsoleBytes::Utf8))
+            return (reason = "the console cannot be read", Read::Failed);
+        if (!cp1251)
+            return Read::Done;
+        input.length = input.bytes.size();
+        input.block = blockWithBytes(input.bytes.data(), input.length);
+        return input.block ? Read::Done : Read::NoMemory;
+    }
+    FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
+    const bool read =
+        file && (cp1251 ? readToEnd(file, input.block, input.length) : readToEnd(file, input.bytes));
+    const int cause = errno;
+    if (file && !standardInput)
+        std::fclose(file);
+    if (read)
+        return Read::Done;
+    if (file && cause == ENOMEM)
+        return Read::NoMemory;
+    reason = std::strerror(cause);
+    return Read::Failed;
+}
+
 } // namespace
 
-bool convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath,
-                  Failure& failure) {
+int convertFiles(const Options& options, ConversionTable& table, const std::string& shownPath) {
     // An explanation names the file alone: its lines are for reading, not for an editor to jump to.
     const size_t slash = shownPath.find_last_of(std::string("/") + pathSeparator());
     const std::string fileName = slash == std::string::npos ? shownPath : shownPath.substr(slash + 1);
@@ -251,34 +287,31 @@ bool convertFiles(const Options& options, ConversionTable& table, const std::str
     std::vector<std::string> files = options.files;
     if (files.empty())
         files.push_back("-");
+    int status = 0;
     for (const std::string& name : files) {
-        const bool standardInput = name == "-";
-        const std::string shownName = standardInput ? std::string("standard input") : name;
+        const std::string shownName = name == "-" ? std::string("standard input") : name;
         memoryFor = shownName;
-        FILE* file = standardInput ? stdin : std::fopen(name.c_str(), "rb");
-        std::string bytes;
-        MemoryBlock block = nullptr; // code page 1251 text, read where it is converted
-        size_t length = 0;
-        if (!file || !(options.cp1251 ? readToEnd(file, block, length) : readToEnd(file, bytes))) {
-            const int cause = errno;
-            if (file && !standardInput)
-                std::fclose(file);
-            if (file && cause == ENOMEM)
-                return fail(failure, Failure{CliError::NoMemoryFor, shownName, std::string()});
-            return fail(failure, Failure{CliError::CannotRead, shownName, std::strerror(cause)});
+        Input input;
+        std::string reason;
+        const Read read = readInput(name, options.cp1251, input, reason);
+        if (read == Read::NoMemory)
+            return report(Failure{CliError::NoMemoryFor, shownName, std::string()});
+        if (read == Read::Failed) {
+            // As cat does: told, and the other files converted all the same.
+            status = report(Failure{CliError::CannotRead, shownName, reason});
+            continue;
         }
-        if (!standardInput)
-            std::fclose(file);
-        const bool converted = options.cp1251 ? converter.convertCp1251(block, length, failure)
-                                              : converter.convertUtf8(bytes, failure);
-        freeBlock(block);
+        Failure failure;
+        const bool converted = options.cp1251 ? converter.convertCp1251(input.block, input.length, failure)
+                                              : converter.convertUtf8(input.bytes, failure);
+        freeBlock(input.block);
         if (!converted) {
             if (failure.error != CliError::CannotWrite)
                 failure.subject = shownName;
-            return false;
+            return report(failure);
         }
-        if (std::fflush(stdout) != 0)
-            return fail(failure, writeFailure());
+        if (!flushOutput())
+            return report(writeFailure());
     }
-    return true;
+    return status;
 }

@@ -3,6 +3,7 @@
 // of a dictionary word is scanned again here only to show its rules.
 #include "cli/explain_command.h"
 
+#include "cli/output.h"
 #include "cli/shown_text.h"
 #include "engine/conversion_trace.h"
 #include "engine/dictionary.h"
@@ -28,24 +29,36 @@ public:
     bool inForce() override { return inner_->inForce(); }
     bool accepts(const unsigned char* word, int32_t length) override {
         const bool accepted = inner_->accepts(word, length);
-        candidates.push_back(
-            {std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length)), accepted, -1});
+        kept_ = candidates.size() < kShownCandidates;
+        if (kept_)
+            candidates.push_back(
+                {std::string(reinterpret_cast<const char*>(word), static_cast<size_t>(length)), accepted,
+                 -1});
+        else
+            ++beyond;
         return accepted;
     }
     bool ranksSpellings() override { return inner_->ranksSpellings(); }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override {
         const int32_t found = inner_->frequencyClass(word, length);
-        if (!candidates.empty())
+        if (kept_ && !candidates.empty())
             candidates.back().frequencyClass = found;
         return found;
     }
 
-    void startWord() { candidates.clear(); }
+    void startWord() {
+        candidates.clear();
+        beyond = 0;
+    }
 
+    // A word may have thousands of candidates: the first ones are shown, the rest counted.
+    static constexpr size_t kShownCandidates = 100;
     std::vector<Candidate> candidates;
+    int64_t beyond = 0; // candidates asked about after the ones kept
 
 private:
     Dictionary* inner_; // asked only when installed in its place
+    bool kept_ = false; // the last candidate asked about is among those kept
 };
 
 struct Step {
@@ -98,9 +111,8 @@ const char* caseText(WordCase wordCase) {
 class Explainer : public StepList {
 public:
     Explainer(ConversionTable& table, Direction direction, RecordingDictionary* dictionary, const char* path,
-              bool cp1251, FILE* out)
-        : table_(table), direction_(direction), dictionary_(dictionary), path_(path), cp1251_(cp1251),
-          out_(out) {}
+              bool cp1251)
+        : table_(table), direction_(direction), dictionary_(dictionary), path_(path), cp1251_(cp1251) {}
 
     void beginWord(const unsigned char* word, int32_t length, WordCase wordCase) override {
         word_.assign(reinterpret_cast<const char*>(word), static_cast<size_t>(length));
@@ -118,7 +130,7 @@ public:
 
     void endWord(const unsigned char* written, int32_t length) override {
         const std::string result(reinterpret_cast<const char*>(written), static_cast<size_t>(length));
-        line(shown(word_) + " \xE2\x86\x92 " + shown(result));
+        line(shown(word_) + arrow() + shown(result));
         if (chosen_)
             explainChoice(result);
         else
@@ -134,7 +146,7 @@ public:
         const std::string text(reinterpret_cast<const char*>(bytes), length);
         const std::string bounding(1, static_cast<char>(table_.boundingChar));
         const std::string bracketed = bounding + text + bounding;
-        line(shown(direction_ == CyrToLat ? text : bracketed) + " \xE2\x86\x92 " +
+        line(shown(direction_ == CyrToLat ? text : bracketed) + arrow() +
              shown(direction_ == CyrToLat ? bracketed : text));
         line(direction_ == CyrToLat ? "  a Latin passage, kept as it stands between bounding characters"
                                     : "  between bounding characters: kept as it stands, without them");
@@ -145,11 +157,14 @@ public:
 
 private:
     void line(const std::string& text) {
-        if (std::fprintf(out_, "%s\n", text.c_str()) < 0)
+        if (!writeOutput(text + "\n"))
             failed_ = true;
     }
 
     std::string shown(const std::string& bytes) const { return shownText(bytes, cp1251_); }
+
+    // Code page 1251 has no arrow: the whole report is in the output's encoding, so it makes do.
+    const char* arrow() const { return cp1251_ ? " -> " : " \xE2\x86\x92 "; }
 
     std::string ruleText(const ConversionRule& rule) const {
         const bool toLatin = direction_ == CyrToLat;
@@ -191,6 +206,8 @@ private:
                 verdict += ", frequency class " + std::to_string(candidate.frequencyClass);
             line("    " + std::to_string(++number) + ". " + shown(candidate.text) + "  " + verdict);
         }
+        if (dictionary_->beyond > 0)
+            line("    ... and " + std::to_string(dictionary_->beyond) + " more tried, not shown");
         const std::string why = reasonText(choice_);
         line("  chosen: " + shown(result) + ", " + why);
     }
@@ -200,7 +217,6 @@ private:
     RecordingDictionary* dictionary_;
     std::string path_;
     bool cp1251_;
-    FILE* out_;
     std::string word_;
     WordCase wordCase_ = WC_LOWER;
     bool chosen_ = false; // the engine told a spelling choice for the word
@@ -211,11 +227,11 @@ private:
 } // namespace
 
 bool writeExplanation(ConversionTable& table, Direction direction, MemoryBlock text, const char* shownPath,
-                      bool cp1251, FILE* out) {
+                      bool cp1251) {
     Dictionary* const installed = installedDictionary();
     const bool asksDictionary = installed && direction == LatToCyr;
     RecordingDictionary recording(asksDictionary ? installed : nullptr);
-    Explainer explainer(table, direction, asksDictionary ? &recording : nullptr, shownPath, cp1251, out);
+    Explainer explainer(table, direction, asksDictionary ? &recording : nullptr, shownPath, cp1251);
     InstalledDictionary dictionary(asksDictionary ? &recording : installed);
     InstalledConversionTrace traced(&explainer);
     MemoryBlock result = nullptr;

@@ -6,7 +6,7 @@
 //                   [--dictionary PATH] [FILE...]
 //   morvane-convert --check [--ini PATH] [--table NAME]
 //   morvane-convert --list-tables [--ini PATH]
-//   morvane-convert --help | --version
+//   morvane-convert --help | -h | --version
 //
 // Exit status: 0 on success, 1 for a runtime error (one line on standard error) or warnings of --check,
 // 2 for a usage error.
@@ -14,8 +14,10 @@
 #include "cli/cli_error.h"
 #include "cli/convert_command.h"
 #include "cli/dictionary_file.h"
+#include "cli/input_file.h"
 #include "cli/list_command.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/table_choice.h"
 #include "cli/usage_text.h"
 #include "engine/char_classes.h"
@@ -34,12 +36,13 @@ int run(int argc, char** argv) {
     Failure failure;
     if (!parseArguments(argc, argv, options, failure))
         return report(failure);
+    startOutput(options.cp1251);
     if (options.mode == Options::Help) {
-        std::printf("%s\n%s", kUsage, kHelp);
+        writeOutput(std::string(kUsage) + "\n" + kHelp);
         return 0;
     }
     if (options.mode == Options::Version) {
-        std::printf("morvane-convert %s\n", MORVANE_VERSION);
+        writeOutput(std::string("morvane-convert ") + MORVANE_VERSION + "\n");
         return 0;
     }
     initCharClasses();
@@ -57,6 +60,11 @@ int run(int argc, char** argv) {
     WordList words;
     Lexicon lexicon;
     Dictionary* dictionary = nullptr;
+    // Cyrillic to Latin asks no dictionary, but one that cannot be read is refused all the same.
+    const std::string unreadable =
+        options.dictionary.empty() ? std::string() : whyUnreadable(options.dictionary);
+    if (!unreadable.empty())
+        return report(Failure{CliError::CannotReadWordList, options.dictionary, unreadable});
     if (!options.dictionary.empty() && options.mode == Options::ToCyrillic) {
         dictionary = loadDictionary(options.dictionary, options.cp1251,
                                     *tableRegistry.tables[choice.index].classes, words, lexicon, failure);
@@ -64,15 +72,13 @@ int run(int argc, char** argv) {
             return report(failure);
     }
     InstalledDictionary installed(dictionary);
-    if (!convertFiles(options, tableRegistry.tables[choice.index], choice.shownPath, failure))
-        return report(failure);
-    return 0;
+    return convertFiles(options, tableRegistry.tables[choice.index], choice.shownPath);
 }
 
 // Whatever standard output still holds is written when it is closed, and only then may a full disk or
 // a reader gone show: both are results. An error already told stays the one line.
 int finishOutput(int status) {
-    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    bool failed = !flushOutput();
     Failure failure = writeFailure();
     if (std::fclose(stdout) != 0 && !failed) {
         failed = true;

@@ -37,35 +37,57 @@ bool checkTogether(const Options& options, Failure& failure) {
 } // namespace
 
 bool parseArguments(int argc, char** argv, Options& options, Failure& failure) {
+    // The help is shown whatever else the line holds: it is what one asks for when lost.
+    for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            options.mode = Options::Help;
+            return true;
+        }
     bool filesOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takesValue = argument == "--ini" || argument == "--table" || argument == "--dictionary";
-        if (filesOnly || argument == "-" || argument.rfind("--", 0) != 0) {
+        if (filesOnly || argument == "-" || argument[0] != '-') {
             options.files.push_back(argument);
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             filesOnly = true;
-        } else if (takesValue && i + 1 >= argc) {
-            return fail(failure, CliError::NeedsValue, argument);
-        } else if (argument == "--ini") {
-            options.ini = argv[++i];
-            options.iniGiven = true;
-            if (options.ini.empty())
-                return fail(failure, CliError::EmptyPath, argument);
-        } else if (argument == "--table") {
-            options.table = argv[++i];
-            options.tableGiven = true;
-        } else if (argument == "--dictionary") {
-            options.dictionary = argv[++i];
+            continue;
+        }
+        // --name=value or --name value for an option that takes one.
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const bool takesValue = name == "--ini" || name == "--table" || name == "--dictionary";
+        if (!takesValue && equals != std::string::npos) {
+            if (name == "--cp1251" || name == "--explain" || modeOf(name) != Options::None)
+                return fail(failure, CliError::TakesNoValue, name);
+            return fail(failure, CliError::UnknownOption, argument);
+        }
+        if (takesValue) {
+            if (equals == std::string::npos && i + 1 >= argc)
+                return fail(failure, CliError::NeedsValue, name);
+            const std::string value = equals == std::string::npos ? argv[++i] : argument.substr(equals + 1);
+            // An empty path would mean the default file, or nothing, unasked.
+            if (value.empty() && name != "--table")
+                return fail(failure, CliError::EmptyPath, name);
+            if (name == "--ini") {
+                options.ini = value;
+                options.iniGiven = true;
+            } else if (name == "--table") {
+                options.table = value;
+                options.tableGiven = true;
+            } else {
+                options.dictionary = value;
+            }
         } else if (argument == "--cp1251") {
             options.cp1251 = true;
         } else if (argument == "--explain") {
             options.explain = true;
         } else {
             const Options::Mode mode = modeOf(argument);
-            if (mode == Options::None && options.mode == Options::None)
+            if (mode == Options::None)
                 return fail(failure, CliError::UnknownOption, argument);
-            if (mode == Options::None || (options.mode != Options::None && options.mode != mode))
+            if (options.mode != Options::None && options.mode != mode)
                 return fail(failure, CliError::TwoModes);
             options.mode = mode;
         }

@@ -5,6 +5,7 @@
 #include "engine/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 
 std::string shownText(const char* bytes, size_t length, bool cp1251) {
     if (cp1251)
@@ -14,6 +15,23 @@ std::string shownText(const char* bytes, size_t length, bool cp1251) {
         const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(bytes[i]));
         char utf8[4];
         out.append(utf8, putUtf8(unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode), utf8));
+    }
+    return out;
+}
+
+std::string shownEscaped(const char* bytes, size_t length) {
+    std::string out;
+    for (size_t from = 0; from < length;) {
+        size_t to = from;
+        while (to < length && static_cast<unsigned char>(bytes[to]) >= 0x20 && bytes[to] != 0x7F)
+            ++to;
+        out += shownText(bytes + from, to - from, false);
+        if (to < length) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(bytes[to]));
+            out += escape;
+        }
+        from = to + 1;
     }
     return out;
 }

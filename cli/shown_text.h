@@ -10,3 +10,7 @@ std::string shownText(const char* bytes, size_t length, bool cp1251);
 inline std::string shownText(const std::string& bytes, bool cp1251) {
     return shownText(bytes.data(), bytes.size(), cp1251);
 }
+
+// The UTF-8 form of names and sentences from the table file, each control character (a byte below 0x20,
+// or 0x7F) written as \xHH: a terminal is given nothing raw that it would act on.
+std::string shownEscaped(const char* bytes, size_t length);

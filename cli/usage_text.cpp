@@ -8,7 +8,7 @@ const char kUsage[] =
     "                       [--dictionary PATH] [FILE...]\n"
     "       morvane-convert --check [--ini PATH] [--table NAME]\n"
     "       morvane-convert --list-tables [--ini PATH]\n"
-    "       morvane-convert --help | --version\n";
+    "       morvane-convert --help | -h | --version\n";
 
 const char kHelp[] =
     "Converts text between the Cyrillic and the Latin script with a table of MORVANE.INI.\n"
@@ -28,7 +28,11 @@ const char kHelp[] =
     "  --check           list, as PATH:LINE: warning: TEXT, what in the table file will not do what\n"
     "                    its author most likely meant; exit status 1 when there is any\n"
     "  --list-tables     print the names of the file's tables, one per line\n"
+    "  --help, -h        this help, whatever else the command line holds\n"
+    "\n"
+    "An option's value follows it as the next argument or after an equals sign: --ini=PATH.\n"
     "\n"
     "The FILEs are converted one after the other (standard input when there are none, or for -)\n"
-    "and written to standard output. In UTF-8, characters that code page 1251 cannot hold pass\n"
-    "through unchanged.\n";
+    "and written to standard output; one that cannot be read is told, the others are converted\n"
+    "and the exit status is 1. In UTF-8, characters that code page 1251 cannot hold pass through\n"
+    "unchanged. A Windows console is read and written as characters, whatever its code page.\n";

@@ -364,6 +364,76 @@ class Cli(unittest.TestCase):
             if chosen[0].endswith("the default spelling"):
                 self.assertEqual(default, written.decode(), chosen)
 
+    # The README's sample of --explain is what the program prints: its shown lines, in order, each run of
+    # them unbroken where the sample shows no "...".
+    @unittest.skipUnless(LEXICON, "the build's MORVANE.LEX is not given")
+    def test_the_readmes_explain_sample_is_what_the_program_prints(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        start = text.index("$ echo kashta | build/host/cli/morvane-convert --explain")
+        block = text[start:text.index("```", start)].splitlines()
+        command = block[0].split("|", 1)
+        stdin = command[0].split(" ", 2)[2].strip() + "\n"
+        args = [LEXICON if a == "build/host/lexicon/MORVANE.LEX" else a for a in command[1].split()[1:]]
+        code, out, err = self.run_cli(*args, stdin=stdin.encode())
+        self.assertEqual((code, err), (0, b""))
+        printed = out.decode().splitlines()
+        runs, run = [], []
+        for line in block[1:]:
+            if line.strip() == "...":
+                runs.append(run)
+                run = []
+            elif line:
+                run.append(line)
+        runs.append(run)
+        at = 0
+        for run in runs:
+            found = next((i for i in range(at, len(printed) - len(run) + 1) if printed[i:i + len(run)] == run), None)
+            self.assertIsNotNone(found, (run, printed[:20]))
+            at = found + len(run)
+
+    # --explain with --cp1251 writes all of its report in code page 1251.
+    def test_explain_in_code_page_1251_is_code_page_1251_throughout(self):
+        for mode, text in (("--to-latin", "Щастие и IKEA"), ("--to-cyrillic", "Shtastie ~x~")):
+            code, out, err = self.run_cli("--explain", mode, "--cp1251", stdin=text.encode("cp1251"))
+            self.assertEqual((code, err), (0, b""), mode)
+            self.assertNotIn(b"\xe2", out, mode)  # no UTF-8 sequence of any character
+            self.assertIn(text.split()[0].encode("cp1251") + b" -> ", out, mode)
+
+    # A word with thousands of spellings is told with its first hundred candidates and how many more.
+    def test_explain_is_bounded_per_word(self):
+        self.write("words.txt", "дума\n".encode())
+        word = "shshshshshshshsh"  # thousands of spellings, every one tried
+        code, out, err = self.run_cli("--explain", "--to-cyrillic", "--table", "Bulgarian chat", "--dictionary",
+                                      "words.txt", stdin=word.encode())
+        self.assertEqual((code, err), (0, b""))
+        lines = out.decode().splitlines()
+        numbered = [line for line in lines if line.startswith("    ") and line.split(".")[0].strip().isdigit()]
+        self.assertEqual(len(numbered), 100)
+        more = [line for line in lines if line.startswith("    ... and ")]
+        self.assertEqual(len(more), 1, lines[-5:])
+        self.assertGreater(int(more[0].split()[2]), 0)
+        self.assertIn("  chosen: шшшшшшшш, no candidate is a word: the default spelling", lines)
+
+    # Nothing of the table file reaches the terminal raw: control characters are shown escaped.
+    def test_control_characters_of_the_table_file_are_shown_escaped(self):
+        self.write("c.ini", b"[T\x1b[31m:Common]\n\xe0 a\n[U:Common]\n\xe0\x07\n")
+        code, out, _ = self.run_cli("--list-tables", "--ini", "c.ini")
+        self.assertEqual((code, out), (0, b"T\\x1B[31m\nU\n"))
+        code, out, _ = self.run_cli("--check", "--ini", "c.ini")
+        self.assertEqual(code, 1)
+        self.assertFalse([b for b in out if b < 0x20 and b != 0x0A], out)
+        self.assertIn(b"\\x07", out)
+
+    # A word list that cannot be read is refused in either direction, though only one asks it.
+    def test_an_unreadable_dictionary_is_refused_in_either_direction(self):
+        os.mkdir(os.path.join(self.dir, "folder"))
+        for mode in ("--to-latin", "--to-cyrillic"):
+            self.expect_error(1, "cannot read the word list folder: not a regular file", mode, "--dictionary",
+                              "folder", stdin="а".encode())
+            self.expect_error(1, "cannot read the word list none.txt", mode, "--dictionary", "none.txt")
+
     def expect_write_error(self, run, what):
         code, err = run()
         self.assertEqual(code, 1, (what, err))
@@ -505,6 +575,98 @@ class Cli(unittest.TestCase):
             self.assertEqual(out, b"", args)
             self.assertTrue(err.startswith(b"morvane-convert: "), (args, err))
             self.assertIn(USAGE, err, args)
+
+    # The manners of command-line tools: -h, --help anywhere, --name=value, an unknown option named.
+    def test_command_line_manners(self):
+        self.write("t.ini", ini("[Options]\n[T:Common]\nа a\n[U:Common]\nа u\n"))
+        self.write("words.txt", "ъ\n".encode())
+        for args in (["-h"], ["--to-latin", "--help"], ["--help", "--bogus"], ["--ini", "t.ini", "-h", "a.txt"],
+                     ["--to-latin", "--to-cyrillic", "--help"]):
+            code, out, err = self.run_cli(*args)
+            self.assertEqual((code, err), (0, b""), args)
+            self.assertIn(USAGE, out, args)
+        cases = [
+            (["--to-latin", "--ini=t.ini", "--table=U"], "а", "u"),
+            (["--to-latin", "--ini=t.ini", "--table", "U"], "а", "u"),
+            (["--to-cyrillic", "--dictionary=words.txt"], "a", "ъ"),
+        ]
+        for args, text, expected in cases:
+            self.assertEqual(self.run_cli(*args, stdin=text.encode()), (0, expected.encode(), b""), args)
+        usage = [
+            (["--to-latin", "--frobnicate"], "unknown option --frobnicate"),
+            (["--frobnicate", "--to-latin"], "unknown option --frobnicate"),
+            (["--check", "--frobnicate=1"], "unknown option --frobnicate=1"),
+            (["--to-latin", "-x"], "unknown option -x"),
+            (["--to-latin", "--cp1251=yes"], "--cp1251 takes no value"),
+            (["--to-latin", "--ini="], "--ini needs a path"),
+            (["--to-cyrillic", "--dictionary", ""], "--dictionary needs a path"),
+            (["--to-cyrillic", "--dictionary="], "--dictionary needs a path"),
+        ]
+        for args, message in usage:
+            code, out, err = self.run_cli(*args)
+            self.assertEqual((code, out), (2, b""), args)
+            err = err.replace(b"\r\n", b"\n")
+            self.assertTrue(err.startswith(b"morvane-convert: " + message.encode() + b"\n"), (args, err))
+            self.assertIn(USAGE, err, args)
+        # Text that is no UTF-8 says how single-byte text is read.
+        self.expect_error(1, "standard input: invalid UTF-8 at byte offset 0 (--cp1251 reads single-byte text)",
+                          "--to-latin", stdin="Тест".encode("cp1251"))
+
+    # As cat does: a file that cannot be read is told, the others are converted, and the run fails.
+    def test_a_missing_file_among_several_is_told_and_the_others_converted(self):
+        self.write("a.txt", "първи\n".encode())
+        self.write("b.txt", "втори\n".encode())
+        os.mkdir(os.path.join(self.dir, "folder"))
+        for args in (["a.txt", "missing.txt", "b.txt"], ["missing.txt", "a.txt", "folder", "b.txt"]):
+            code, out, err = self.run_cli("--to-latin", *args)
+            self.assertEqual((code, out), (1, b"parvi\nvtori\n"), (args, err))
+            unread = [name for name in args if name not in ("a.txt", "b.txt")]
+            told = [line for line in err.decode().splitlines() if line.startswith("morvane-convert: ")]
+            self.assertEqual(len(told), len(unread), (args, err))
+            for name, line in zip(unread, told):
+                self.assertTrue(line.startswith("morvane-convert: cannot read " + name + ": "), (args, err))
+
+    # A Windows console is read and written as characters, whatever its code page. Under Wine a terminal
+    # stands for the console, and Ctrl+D ends the input there as Ctrl+Z does on Windows.
+    def test_a_console_is_read_and_written_as_characters(self):
+        if not EMULATOR:
+            self.skipTest("only a Windows program has a console")
+        import pty
+        import select
+        import time
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(self.dir)
+            os.execv(EMULATOR, [EMULATOR, PROGRAM, "--to-latin"])
+        shown = b""
+        started = time.time()
+        deadline = started + 90
+        typed = False
+        try:
+            while time.time() < deadline:
+                # Typed once the console has had time to take the terminal over from the line discipline.
+                if not typed and time.time() > started + 8:
+                    os.write(fd, "Тест щастие\r".encode())
+                    time.sleep(1)
+                    os.write(fd, b"\x04\r")
+                    typed = True
+                ready, _, _ = select.select([fd], [], [], 0.5)
+                if not ready:
+                    continue
+                try:
+                    data = os.read(fd, 4096)
+                except OSError:
+                    break  # the program is gone
+                if not data:
+                    break
+                shown += data
+        finally:
+            if time.time() >= deadline:
+                os.kill(pid, signal.SIGKILL)
+            _, status = os.waitpid(pid, 0)
+            os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0, shown)
+        self.assertIn(b"Test shtastie", shown)
 
     def test_help_and_version(self):
         code, out, _ = self.run_cli("--help")

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Out of line and cold: a call the compiler may devirtualize on the spot would cost the scan's loop its
-// registers even when no trace is installed.
-[[gnu::cold, gnu::noinline]] void tellCopied(ConversionTrace& trace, const unsigned char* bytes,
-                                             size_t length, bool passage) {
-    trace.copied(bytes, length, passage);
-}
-
 // A Latin passage in a Cyrillic text runs from the Latin letter at text[i] to the last Latin letter before
 // the next Cyrillic letter, the passage end or the end; what follows its last letter stays outside the
 // brackets.
@@ -38,8 +31,8 @@ bool copyLatinPassage(const CharClassTable& classes, unsigned char bounding, uns
     if (!out.append(bounding) || !out.append(text + lastLatin + 1, j - lastLatin - 1))
         return false;
     if (trace) {
-        tellCopied(*trace, text + i, lastLatin + 1 - i, true);
-        tellCopied(*trace, text + lastLatin + 1, j - lastLatin - 1, false);
+        trace->copied(text + i, lastLatin + 1 - i, true);
+        trace->copied(text + lastLatin + 1, j - lastLatin - 1, false);
     }
     i = j;
     return true;
@@ -55,7 +48,7 @@ bool copyBracketedPassage(unsigned char bounding, unsigned char passageEnd, cons
     if (!out.append(text + i + 1, j - i - 1))
         return false;
     if (trace)
-        tellCopied(*trace, text + i + 1, j - i - 1, true);
+        trace->copied(text + i + 1, j - i - 1, true);
     i = text[j] == bounding ? j + 1 : j;
     return true;
 }
@@ -238,7 +231,7 @@ bool scanText(ConversionTable& table, Direction direction, unsigned char passage
         else {
             done = out.append(c);
             if (trace)
-                tellCopied(*trace, text + i, 1, false);
+                trace->copied(text + i, 1, false);
             ++i;
         }
         if (!done)

@@ -240,7 +240,7 @@ void ConversionTable::sortRules() {
     indexState[LatToCyr] = indexState[CyrToLat] = IndexState::Wanted;
 }
 
-const RuleIndex* ConversionTable::ruleIndex(Direction direction) const {
+const RuleIndex* ConversionTable::indexNow(Direction direction) const {
     const bool toLatin = direction == CyrToLat;
     RuleIndex& index = toLatin ? cyrToLatIndex : latToCyrIndex;
     IndexState& state = indexState[direction];

@@ -89,8 +89,14 @@ private:
     mutable RuleIndex latToCyrIndex;
     mutable IndexState indexState[2] = {IndexState::None, IndexState::None}; // by Direction
 
-    // The direction's index, built now if it is wanted; null when there is none.
-    const RuleIndex* ruleIndex(Direction direction) const;
+    // The direction's index, built now if it is wanted; null when there is none. Asked at every match
+    // of the spelling variants, so the built index is had inline.
+    const RuleIndex* ruleIndex(Direction direction) const {
+        if (indexState[direction] == IndexState::Built)
+            return direction == CyrToLat ? &cyrToLatIndex : &latToCyrIndex;
+        return indexNow(direction);
+    }
+    const RuleIndex* indexNow(Direction direction) const;
     // The slots each list's array really holds, at least its count: the capacity is had as rules come.
     int32_t cyrToLatReserved = 0;
     int32_t latToCyrReserved = 0;

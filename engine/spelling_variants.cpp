@@ -20,14 +20,47 @@ PreparedRule latinRule(int32_t index) {
     return prepareRule(*wordContext.table->classes, rule.latin, rule.cyrillic);
 }
 
+// The nodes are carved out of blocks that hold many, freed together when the last node in them is
+// released: a word's tree makes a node at every match, and a heap allocation for each cost more than
+// the rest of the node's making.
+struct NodeBlock {
+    NodeBlock* previous;
+    size_t used;
+    size_t size; // the bytes after this header
+};
+NodeBlock* nodeBlocks = nullptr;
+size_t nodesHeld = 0; // made and not yet released
+
+constexpr size_t kFirstNodeBlock = 4096 - sizeof(NodeBlock);
+constexpr size_t kLargestNodeBlock = (1u << 20) - sizeof(NodeBlock);
+
+void* nodeMemory(size_t bytes) {
+    bytes = (bytes + alignof(MatchNode) - 1) / alignof(MatchNode) * alignof(MatchNode);
+    NodeBlock* block = nodeBlocks;
+    if (!block || block->size - block->used < bytes) {
+        size_t size =
+            block ? std::min(block->size * 2 + sizeof(NodeBlock), kLargestNodeBlock) : kFirstNodeBlock;
+        size = std::max(size, bytes);
+        auto* grown = static_cast<NodeBlock*>(heapAlloc(sizeof(NodeBlock) + size));
+        if (!grown)
+            return nullptr;
+        *grown = NodeBlock{block, 0, size};
+        nodeBlocks = block = grown;
+    }
+    void* at = reinterpret_cast<unsigned char*>(block + 1) + block->used;
+    block->used += bytes;
+    ++nodesHeld;
+    return at;
+}
+
 MatchNode* makeNode(int32_t ruleIndex, int32_t consumed, int32_t position, const unsigned char* text,
                     int32_t textLength) {
     if (wordContext.nodes >= kMaxVariantNodes) {
         wordContext.stopped = true;
         return nullptr;
     }
-    // The node and its text in one block, which releaseNode frees as one.
-    auto* node = static_cast<MatchNode*>(heapAlloc(sizeof(MatchNode) + static_cast<size_t>(textLength) + 1));
+    // The node and its text together.
+    auto* node = static_cast<MatchNode*>(nodeMemory(sizeof(MatchNode) + static_cast<size_t>(textLength) + 1));
     if (!node) {
         wordContext.stopped = wordContext.shortOfMemory = true;
         return nullptr;
@@ -211,7 +244,15 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     return wordContext.bestClass >= kHighestFrequencyClass ? CandidateCheck::Stop : CandidateCheck::Rejected;
 }
 
-void releaseNode(MatchNode* node) { heapFree(node); }
+void releaseNode(MatchNode* node) {
+    if (!node || --nodesHeld > 0)
+        return;
+    while (nodeBlocks) {
+        NodeBlock* previous = nodeBlocks->previous;
+        heapFree(nodeBlocks);
+        nodeBlocks = previous;
+    }
+}
 
 namespace {
 

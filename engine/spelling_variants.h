@@ -36,7 +36,8 @@ MatchNode* firstMatchAfter(MatchNode* previous);
 MatchNode* nextAlternative(MatchNode* node);
 CandidateText* joinPath(MatchNode** path);
 CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted);
-// Frees the node, its text with it (both are one block); a null node is ignored.
+// Lets the node go, its text with it; their memory is freed once every node made is let go. A null
+// node is ignored.
 void releaseNode(MatchNode* node);
 
 // Appends the chosen spelling of the word, not yet re-cased. When the tree or a candidate cannot be

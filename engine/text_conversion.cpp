@@ -136,6 +136,9 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
     unsigned char* at = out.at;
     unsigned char* const end = out.end;
     const PositionAction* const actions = index.actions;
+    // A local: the bytes written through `at` could alias the index's pointer, which would then be read
+    // again at every position.
+    const bool* const wordStartsWith = index.wordStartsWith;
     size_t wordIn = p;
     unsigned char* wordOut = at;
     unsigned char before = 0; // the classes of the letter before; 0 at a word's start
@@ -145,7 +148,7 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
         const unsigned char here = text[p];
         wordIn = before ? wordIn : p;
         wordOut = before ? wordOut : at;
-        if (here == 0 || (before == 0 && hereFlags && index.wordStartsWith[here]))
+        if (here == 0 || (before == 0 && hereFlags && wordStartsWith[here]))
             break;
         const unsigned char next = text[p + 1];
         const unsigned char nextFlags = flow.classes[next];

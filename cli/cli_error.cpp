@@ -20,9 +20,14 @@ std::string messageOf(const Failure& failure) {
     case CliError::NoMode: return "say --to-latin or --to-cyrillic";
     case CliError::ExplainAlone: return "--explain goes with --to-latin or --to-cyrillic";
     case CliError::TableMisplaced: return "--table belongs to a conversion or --check";
-    case CliError::ConversionOnly: return "--cp1251, --dictionary and files belong to a conversion";
+    case CliError::ConversionOnly:
+        return "--cp1251, --dictionary, --table-dictionary and files belong to a conversion";
     case CliError::IniMisplaced: return "--ini belongs to a conversion, --check or --list-tables";
     case CliError::TakesNoValue: return subject + " takes no value";
+    case CliError::TwoDictionaries: return "choose --dictionary or --table-dictionary";
+    case CliError::NoTableDictionary:
+        return "the table \"" + subject +
+               "\" has no dictionary: its Options section names none (Dictionary=FILE)";
     case CliError::CannotRead: return "cannot read " + subject + ": " + detail;
     case CliError::InvalidUtf8:
         return subject + ": invalid UTF-8 at byte offset " + detail + " (--cp1251 reads single-byte text)";

@@ -6,16 +6,17 @@
 
 enum class CliError {
     // Usage errors: exit status 2, and the usage follows the message.
-    NeedsValue,     // subject: the option
-    EmptyPath,      // subject: the option (--ini, --dictionary)
-    UnknownOption,  // subject: the option
-    TwoModes,       //
-    NoMode,         //
-    ExplainAlone,   //
-    TableMisplaced, //
-    ConversionOnly, //
-    IniMisplaced,   //
-    TakesNoValue,   // subject: the option
+    NeedsValue,      // subject: the option
+    EmptyPath,       // subject: the option (--ini, --dictionary)
+    UnknownOption,   // subject: the option
+    TwoModes,        //
+    NoMode,          //
+    ExplainAlone,    //
+    TableMisplaced,  //
+    ConversionOnly,  //
+    IniMisplaced,    //
+    TakesNoValue,    // subject: the option
+    TwoDictionaries, //
     // Runtime errors: exit status 1.
     CannotRead,          // subject: the input as shown; detail: why
     InvalidUtf8,         // subject: the input as shown; detail: the byte offset
@@ -31,6 +32,7 @@ enum class CliError {
     BadCount,            // subject: the path; detail: the line number
     NotAWordList,        // subject: the path; detail: why
     BadLexicon,          // subject: the path; detail: what is wrong with it
+    NoTableDictionary,   // subject: the table's name as shown
 };
 
 struct Failure {

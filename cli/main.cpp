@@ -1,9 +1,9 @@
 // cli/main.cpp: morvane-convert, the conversion engine and the table file from the command line.
 //
 //   morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]
-//                   [--dictionary PATH] [FILE...]
+//                   [--dictionary PATH | --table-dictionary] [FILE...]
 //   morvane-convert --explain (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME]
-//                   [--dictionary PATH] [FILE...]
+//                   [--dictionary PATH | --table-dictionary] [FILE...]
 //   morvane-convert --check [--ini PATH] [--table NAME]
 //   morvane-convert --list-tables [--ini PATH]
 //   morvane-convert --help | -h | --version
@@ -18,14 +18,17 @@
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/shown_text.h"
 #include "cli/table_choice.h"
 #include "cli/usage_text.h"
 #include "engine/char_classes.h"
 #include "platform/heap.h"
+#include "platform/program_path.h"
 #include "platform/std_streams.h"
 #include "tables/table_registry.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -65,9 +68,18 @@ int run(int argc, char** argv) {
         options.dictionary.empty() ? std::string() : whyUnreadable(options.dictionary);
     if (!unreadable.empty())
         return report(Failure{CliError::CannotReadWordList, options.dictionary, unreadable});
-    if (!options.dictionary.empty() && options.mode == Options::ToCyrillic) {
-        dictionary = loadDictionary(options.dictionary, options.cp1251,
-                                    *tableRegistry.tables[choice.index].classes, words, lexicon, failure);
+    if ((!options.dictionary.empty() || options.tableDictionary) && options.mode == Options::ToCyrillic) {
+        const ConversionTable& table = tableRegistry.tables[choice.index];
+        std::string path = options.dictionary;
+        if (options.tableDictionary) {
+            const char* name = tableRegistry.names[choice.index];
+            if (!table.dictionaryFile[0])
+                return report(
+                    Failure{CliError::NoTableDictionary, shownText(name, std::strlen(name), false), ""});
+            path = choice.path.substr(0, choice.path.find_last_of(std::string("/") + pathSeparator()) + 1) +
+                   table.dictionaryFile;
+        }
+        dictionary = loadDictionary(path, options.cp1251, *table.classes, words, lexicon, failure);
         if (!dictionary)
             return report(failure);
     }

@@ -27,8 +27,11 @@ bool checkTogether(const Options& options, Failure& failure) {
         return fail(failure, CliError::ExplainAlone);
     if (!converting && options.tableGiven && options.mode != Options::Check)
         return fail(failure, CliError::TableMisplaced);
-    if (!converting && (options.cp1251 || !options.dictionary.empty() || !options.files.empty()))
+    if (!converting &&
+        (options.cp1251 || !options.dictionary.empty() || options.tableDictionary || !options.files.empty()))
         return fail(failure, CliError::ConversionOnly);
+    if (!options.dictionary.empty() && options.tableDictionary)
+        return fail(failure, CliError::TwoDictionaries);
     if ((options.mode == Options::Help || options.mode == Options::Version) && options.iniGiven)
         return fail(failure, CliError::IniMisplaced);
     return true;
@@ -59,7 +62,8 @@ bool parseArguments(int argc, char** argv, Options& options, Failure& failure) {
         const std::string name = argument.substr(0, equals);
         const bool takesValue = name == "--ini" || name == "--table" || name == "--dictionary";
         if (!takesValue && equals != std::string::npos) {
-            if (name == "--cp1251" || name == "--explain" || modeOf(name) != Options::None)
+            if (name == "--cp1251" || name == "--explain" || name == "--table-dictionary" ||
+                modeOf(name) != Options::None)
                 return fail(failure, CliError::TakesNoValue, name);
             return fail(failure, CliError::UnknownOption, argument);
         }
@@ -79,6 +83,8 @@ bool parseArguments(int argc, char** argv, Options& options, Failure& failure) {
             } else {
                 options.dictionary = value;
             }
+        } else if (argument == "--table-dictionary") {
+            options.tableDictionary = true;
         } else if (argument == "--cp1251") {
             options.cp1251 = true;
         } else if (argument == "--explain") {

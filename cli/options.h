@@ -15,6 +15,7 @@ struct Options {
     bool tableGiven = false;
     bool cp1251 = false;
     std::string dictionary;
+    bool tableDictionary = false; // the table's own, beside the table file
     std::vector<std::string> files;
 
     bool converting() const { return mode == ToLatin || mode == ToCyrillic; }

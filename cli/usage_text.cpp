@@ -3,9 +3,9 @@
 
 const char kUsage[] =
     "usage: morvane-convert (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME] [--cp1251]\n"
-    "                       [--dictionary PATH] [FILE...]\n"
+    "                       [--dictionary PATH | --table-dictionary] [FILE...]\n"
     "       morvane-convert --explain (--to-latin | --to-cyrillic) [--ini PATH] [--table NAME]\n"
-    "                       [--dictionary PATH] [FILE...]\n"
+    "                       [--dictionary PATH | --table-dictionary] [FILE...]\n"
     "       morvane-convert --check [--ini PATH] [--table NAME]\n"
     "       morvane-convert --list-tables [--ini PATH]\n"
     "       morvane-convert --help | -h | --version\n";
@@ -22,6 +22,8 @@ const char kHelp[] =
     "                    one the dictionary holds, else the usual one. PATH is a word list (one word\n"
     "                    per line, or a word, a tab and its count) or a MORVANE.LEX lexicon. With\n"
     "                    counts, the commonest spelling is written, else the first the list holds\n"
+    "  --table-dictionary  the same with the table's own dictionary: the file that Dictionary= in\n"
+    "                    its [NAME:Options] names, beside the table file\n"
     "  --explain         in place of the converted text, tell for each word the rules applied (with\n"
     "                    their lines in the table file), the case restored, the passages kept and,\n"
     "                    with --dictionary, every spelling tried and which one was chosen\n"

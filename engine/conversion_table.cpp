@@ -184,7 +184,7 @@ void setOutOfMemoryReporter(OutOfMemoryReporter reporter) {
 ConversionTable::ConversionTable()
     : cyrToLatCapacity(kRuleStep), latToCyrCapacity(kRuleStep), cyrToLatCount(0), latToCyrCount(0),
       boundingChar(0), cyrToLatRules(allocRules(kFirstSlots)), latToCyrRules(allocRules(kFirstSlots)),
-      classes(&charClasses) {
+      classes(&charClasses), dictionaryFile() {
     if (!cyrToLatRules)
         cyrToLatCapacity = 0;
     if (!latToCyrRules)

@@ -22,6 +22,9 @@ void reportOutOfMemory();
 
 enum Direction { LatToCyr = 0, CyrToLat = 1 };
 
+// Room for the file name of a table's dictionary and its NUL.
+constexpr int32_t kDictionaryFileBuffer = 64;
+
 struct ConversionTable {
     int32_t cyrToLatCapacity;
     int32_t latToCyrCapacity;
@@ -33,6 +36,8 @@ struct ConversionTable {
     // The letters the table reads texts and rules with: charClasses, or allCyrillicClasses when the
     // table asks for every Cyrillic letter of the code page.
     const CharClassTable* classes;
+    // The file name of the table's own dictionary, a lexicon beside the table file; empty for none.
+    char dictionaryFile[kDictionaryFileBuffer];
 
     // Both lists empty with room for 256 rules. A list whose array cannot be had is reported and
     // left empty with no room; its first addition then allocates afresh.

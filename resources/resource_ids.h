@@ -73,6 +73,13 @@
 #define IDS_DICTIONARY_SIBLING_RANKED 152 // the sibling's speller, ranked by the lexicon
 #define IDS_DICTIONARY_LEXICON_OFF 156    // the same two while the box is unticked
 #define IDS_DICTIONARY_SIBLING_RANKED_OFF 157
+// The same for a table whose lexicon is another: its file name or the table's name as "%s"
+#define IDS_TABLE_LEXICON_REFUSED 180 // the file and why
+#define IDS_TABLE_DICTIONARY_LEXICON 181
+#define IDS_DICTIONARY_NONE 182  // the tooltip goes on with it: the table names no lexicon
+#define IDS_DICTIONARY_LABEL 183 // the check box's label
+#define IDS_DICTIONARY_TIP 184   // its tooltip
+#define IDS_TABLE_DICTIONARY_LEXICON_OFF 185
 
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001

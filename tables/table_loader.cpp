@@ -177,6 +177,19 @@ void applySectionsInOrder(SectionLines& lines, const char* name, ConversionTable
             });
 }
 
+// Dictionary=FILE: a file name beside the table file. A value that names another folder, or is longer
+// than the room for it, gives the table no dictionary, as no value does.
+template <typename ReadOption>
+void readDictionaryFile(ReadOption readOption, ConversionTable& table) {
+    char file[kDictionaryFileBuffer + 1];
+    readOption("Dictionary", file, sizeof file);
+    const size_t length = std::strlen(file);
+    const bool plainName = length > 0 && length < static_cast<size_t>(kDictionaryFileBuffer) &&
+                           std::strpbrk(file, "/\\:") == nullptr && std::strcmp(file, ".") != 0 &&
+                           std::strcmp(file, "..") != 0;
+    std::strcpy(table.dictionaryFile, plainName ? file : "");
+}
+
 } // namespace
 
 void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot* profile, const char* path,
@@ -217,6 +230,7 @@ void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot
     } else {
         applySectionsInOrder(lines, name, table);
     }
+    readDictionaryFile(readOption, table);
     char bounding[2];
     readOption("NonTransBoundingChar", bounding, sizeof bounding);
     table.boundingChar = static_cast<unsigned char>(bounding[0]);

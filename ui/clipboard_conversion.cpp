@@ -27,20 +27,24 @@ ConversionOutcome ConvertWithShownTable(HWND window, Direction direction, Delaye
 
 } // namespace
 
-// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on.
+// The speller session is open only around a Latin-to-Cyrillic conversion with the dictionary option on
+// and a Bulgarian table, while the sibling runs.
 ClipboardConversion ConvertClipboardText(HWND window, Direction direction, DelayedOffer* offer) {
     if (!CheckTableFile())
         return ClipboardConversion::NoTableFile;
     if (ReloadTablesIfChanged())
         NoteTablesReloaded();
     const bool latinToCyrillic = direction == LatToCyr;
+    bool sessionOpened = false;
     if (latinToCyrillic) {
-        AppState.useDictionary = DictionaryOptionChecked();
-        if (AppState.useDictionary && SpellerSession::isSiblingRunning())
+        TakeComboSelection(); // the table decides whether the sibling is asked
+        TakeDictionaryOption();
+        sessionOpened = SiblingSpellerWanted();
+        if (sessionOpened)
             SpellerSession::open();
     }
     const ConversionOutcome outcome = ConvertWithShownTable(window, direction, offer);
-    if (latinToCyrillic && AppState.useDictionary)
+    if (sessionOpened)
         SpellerSession::close();
     if (outcome == ConversionOutcome::NotConverted)
         return ClipboardConversion::HeldPlace;

@@ -7,6 +7,7 @@
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
 #include "ui/messages.h"
+#include "ui/window_dictionary.h"
 
 #include <windows.h>
 
@@ -162,6 +163,7 @@ bool ReloadTablesIfChanged() {
     ScanTableFile(tableRegistry, AppState.tableFilePath, false, &AppState.tableFileTime);
     tableRegistry.activeIndex = position < tableRegistry.count ? position : 0;
     FillTableCombo();
+    RefreshDictionaryCheckBox(); // the table's dictionary may be another now
     return true;
 }
 

@@ -163,39 +163,6 @@ void PlaceToolWindow() {
     MoveWindow(AppState.mainWindow, left, top, width, height, FALSE);
 }
 
-// Our lexicon beside the program; one that cannot be used is reported once the balloon can show it.
-const char* lexiconRefusal = nullptr;
-
-void LoadLexicon() {
-    char directory[kPathLimit];
-    std::strcpy(directory, AppState.tableFilePath);
-    char* lastBackslash = std::strrchr(directory, '\\');
-    *(lastBackslash ? lastBackslash + 1 : directory) = 0;
-    const char* why = nullptr;
-    if (LoadProgramLexicon(directory, &why) == ProgramLexicon::Refused)
-        lexiconRefusal = why;
-}
-
-void ReportRefusedLexicon() {
-    if (!lexiconRefusal)
-        return;
-    char format[300] = "";
-    char text[600] = "";
-    LoadStringA(AppState.instance, IDS_LEXICON_REFUSED, format, sizeof format);
-    std::snprintf(text, sizeof text, format, lexiconRefusal);
-    ReportText(text, REPORT_WARNING);
-}
-
-// The dictionary option only while the sibling speller runs or our lexicon is there; otherwise the box
-// stays unchecked.
-void SetDictionaryCheckBox() {
-    if (DictionaryAvailable())
-        CheckDlgButton(AppState.mainWindow, CMD_USE_DICTIONARY,
-                       AppState.useDictionary ? BST_CHECKED : BST_UNCHECKED);
-    else
-        EnableWindow(GetDlgItem(AppState.mainWindow, CMD_USE_DICTIONARY), FALSE);
-}
-
 bool InstallMessageHook() {
     AppState.messageHook = SetWindowsHookExA(WH_GETMESSAGE, ToolMessageHook, nullptr, GetCurrentThreadId());
     return AppState.messageHook != nullptr;
@@ -243,17 +210,16 @@ bool InitApplication(HINSTANCE instance) {
     LoadButtonPictures();
     FitCornerPicture();
     LoadTablesAndSettings();
-    LoadLexicon();
     MeasureToolWindow();
     PlaceToolWindow();
-    SetDictionaryCheckBox();
+    StartDictionaryCheckBox();
     UseDictionaryTipOfTheMoment();
     if (!InstallMessageHook())
         return false;
     ShowToolWindow();
     AppState.balloon = new NotifyBalloon(AppState.mainWindow);
     RegisterHotKeysAtStart();
-    ReportRefusedLexicon();
+    TellRefusedLexicon();
     // The file's author hears of its findings at start too, after the rest; a file without tables is
     // told by the error box of the first conversion.
     if (tableRegistry.count > 0)

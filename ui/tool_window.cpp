@@ -128,6 +128,14 @@ INT_PTR OnCommand(HWND window, UINT command) {
     return FALSE; // the table combo box among them: a choice there takes effect when it is needed
 }
 
+// The check box follows the table: its language, and whether it has a dictionary.
+INT_PTR OnTableChosen() {
+    TakeComboSelection();
+    RefreshDictionaryCheckBox();
+    TellRefusedLexicon();
+    return FALSE;
+}
+
 // Edits saved in Notepad show when the user comes back to the window. The keyboard focus goes back first:
 // later it would take the activation from a warnings balloon that has just shown.
 INT_PTR OnActivate(HWND window, WPARAM wParam) {
@@ -147,7 +155,7 @@ INT_PTR OnClose(HWND window) {
     GetWindowRect(window, &r);
     AppState.windowLeft = r.left;
     AppState.windowTop = r.top;
-    AppState.useDictionary = DictionaryOptionChecked();
+    TakeDictionaryOption();
     TakeComboSelection();
     AppState.startAsIcon = !IsWindowVisible(window);
     CancelSelectionConversion(window);
@@ -198,7 +206,10 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE: return OnClose(window);
     case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_NOTIFY: return AnswerDictionaryTip(*reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
-    case WM_COMMAND: return OnCommand(window, LOWORD(wParam));
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_TABLE_COMBO && HIWORD(wParam) == CBN_SELCHANGE)
+            return OnTableChosen();
+        return OnCommand(window, LOWORD(wParam));
     case WM_LBUTTONDBLCLK: SendMessageA(window, WM_COMMAND, CMD_ENLARGE, 0); return TRUE;
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case WM_HOTKEY: return OnHotKey(window, wParam);

@@ -15,6 +15,9 @@ PROGRAM = None
 EMULATOR = None
 LEXICON = os.environ.get("MORVANE_LEXICON")  # the MORVANE.LEX the build made
 VERSION = os.environ.get("MORVANE_VERSION", "").encode()  # the project's, from CMake
+LEXICONS = {name: os.environ.get(variable) for name, variable in
+            (("MORVANE.LEX", "MORVANE_LEXICON"), ("MORVANE-UK.LEX", "MORVANE_LEXICON_UK"),
+             ("MORVANE-RU.LEX", "MORVANE_LEXICON_RU"))}
 
 USAGE = b"usage: morvane-convert"
 
@@ -229,6 +232,42 @@ class Cli(unittest.TestCase):
         for name, data, message in cases:
             self.write(name, data)
             self.expect_error(1, message, "--to-cyrillic", "--dictionary", name, stdin=text)
+
+    # Each table names its own dictionary, a file beside the table file.
+    def test_table_dictionary_is_the_file_beside_the_table_file(self):
+        self.write("t.ini", ini("[T:Common]\nп p\nт t\nа a\nъ a\n[T:Options]\nDictionary=words.txt\n"
+                                "[Far:Common]\nа a\n[Far:Options]\nDictionary=../words.txt\n"
+                                "[None:Common]\nа a\n"))
+        self.write("words.txt", "път\n".encode())
+        code, out, err = self.run_cli("--to-cyrillic", "--ini", "t.ini", "--table", "T", "--table-dictionary",
+                                      stdin=b"pat")
+        self.assertEqual((code, err, out.decode()), (0, b"", "път"))
+        for table in ("None", "Far"):
+            self.expect_error(1, f'the table "{table}" has no dictionary', "--to-cyrillic", "--ini", "t.ini",
+                              "--table", table, "--table-dictionary", stdin=b"pat")
+        os.remove(os.path.join(self.dir, "words.txt"))
+        self.expect_error(1, "cannot read the word list", "--to-cyrillic", "--ini", "t.ini", "--table", "T",
+                          "--table-dictionary", stdin=b"pat")
+
+    @unittest.skipUnless(all(LEXICONS.values()), "the build's lexicons are not given")
+    def test_the_shipped_tables_use_their_languages_lexicons(self):
+        shipped = os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI")
+        with open(shipped, "rb") as f:
+            self.write("MORVANE.INI", f.read())
+        for name, path in LEXICONS.items():
+            shutil.copyfile(path, os.path.join(self.dir, name))
+        cases = [
+            ("Bulgarian", "pat, kashta", "път, къща"),
+            ("Bulgarian chat", "pyt, kyshta", "път, къща"),
+            ("Ukrainian", "faily", "файли"),
+            ("Russian", "eto", "это"),
+        ]
+        for table, latin, cyrillic in cases:
+            code, out, err = self.run_cli("--to-cyrillic", "--ini", "MORVANE.INI", "--table", table,
+                                          "--table-dictionary", stdin=latin.encode())
+            self.assertEqual((code, err, out.decode()), (0, b"", cyrillic), table)
+        self.expect_error(1, 'the table "Macedonian" has no dictionary', "--to-cyrillic", "--ini", "MORVANE.INI",
+                          "--table", "Macedonian", "--table-dictionary")
 
     def test_list_tables(self):
         self.write("t.ini", ini("[Options]\n[Първо:Common]\n[Second:Lat2Cyr]\n"))
@@ -569,7 +608,8 @@ class Cli(unittest.TestCase):
         for args in ([], ["--to-latin", "--ini", ""], ["--list-tables", "--ini", ""], ["--to-latin", "--to-cyrillic"], ["--to-latin", "--bogus"], ["--to-latin", "--table"],
                      ["--list-tables", "file.txt"], ["--list-tables", "--cp1251"], ["--list-tables", "--dictionary", "w"], ["--to-cyrillic", "--dictionary"], ["--version", "--ini", "x"],
                      ["--ini", "x.ini"], ["--explain"], ["--explain", "--check"], ["--check", "--cp1251"],
-                     ["--check", "--dictionary", "w"], ["--check", "file.txt"], ["--list-tables", "--table", "T"]):
+                     ["--check", "--dictionary", "w"], ["--check", "file.txt"], ["--list-tables", "--table", "T"],
+                     ["--to-cyrillic", "--dictionary", "w", "--table-dictionary"], ["--check", "--table-dictionary"]):
             code, out, err = self.run_cli(*args)
             self.assertEqual(code, 2, args)
             self.assertEqual(out, b"", args)

@@ -1,4 +1,5 @@
 // tests/e2e/dictionary_test.cpp: Latin to Cyrillic with the dictionary option and the stand-in sibling.
+#include "e2e_paths.h"
 #include "e2e_support.h"
 #include "screen_support.h"
 
@@ -193,6 +194,53 @@ TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
         parkPointer();
         EXPECT_EQ(morvane.close(), 0);
     }
+}
+
+// Each table has its own dictionary: the check box names the table's language, and is disabled for a
+// table without one (Macedonian names none; MORVANE-RU.LEX is not beside the program), the stored option
+// kept meanwhile.
+TEST_F(Dictionary, TheCheckBoxFollowsTheTablesDictionary) {
+    const std::string folder = scratchFolder("table-dictionaries");
+    writeFile(folder + "\\MORVANE-UK.LEX", readFile(MORVANE_LEXICON_UK_FILE));
+    StartOptions options;
+    options.lexicon = builtLexicon();
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(folder, options));
+    const struct {
+        const char* table;
+        const char* label;
+        bool enabled;
+        const char* latin;
+        const char* converted;
+    } cases[] = {
+        {"Ukrainian", "Use Ukrainian Dictionary", true, "faily", "файли"},
+        {"Russian", "Use Russian Dictionary", false, "eto", "ето"},
+        {"Macedonian", "Use Macedonian Dictionary", false, "zhito", "жито"},
+        {"Bulgarian chat", "Use &Bulgarian Dictionary", true, "kyshta", "къща"},
+        {"Ukrainian", "Use Ukrainian Dictionary", true, "faily", "файли"},
+        {"Bulgarian", "Use &Bulgarian Dictionary", true, "kashta", "къща"},
+    };
+    HWND combo = GetDlgItem(morvane.window, IDC_TABLE_COMBO);
+    for (const auto& c : cases) {
+        const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(c.table));
+        ASSERT_NE(index, CB_ERR) << c.table;
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(morvane.window, WM_COMMAND, MAKEWPARAM(IDC_TABLE_COMBO, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        char label[100] = "";
+        GetWindowTextA(GetDlgItem(morvane.window, CMD_USE_DICTIONARY), label, sizeof label);
+        EXPECT_STREQ(label, c.label) << c.table;
+        EXPECT_EQ(controlEnabled(morvane.window, CMD_USE_DICTIONARY), c.enabled) << c.table;
+        EXPECT_EQ(dictionaryChecked(morvane.window), c.enabled) << c.table;
+        putText(c.latin);
+        morvane.command(CMD_LAT_TO_CYR);
+        EXPECT_EQ(utf8(clipboardText()), c.converted) << c.table;
+        if (HWND balloon = waitForBalloon(morvane.window))
+            dismissBalloon(balloon);
+    }
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), "true");
 }
 
 // A damaged lexicon is reported and left aside: the program runs as without it.

@@ -155,7 +155,7 @@ INT_PTR OnClose(HWND window) {
     GetWindowRect(window, &r);
     AppState.windowLeft = r.left;
     AppState.windowTop = r.top;
-    TakeDictionaryOption();
+    AppState.useDictionary = DictionaryOptionChecked(); // a disabled box is unchecked: stored so
     TakeComboSelection();
     AppState.startAsIcon = !IsWindowVisible(window);
     CancelSelectionConversion(window);

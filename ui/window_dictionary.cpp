@@ -9,7 +9,6 @@
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
 #include "ui/messages.h"
-#include "ui/settings.h"
 #include "ui/toolbar.h"
 
 #include <cstdio>

@@ -51,7 +51,8 @@ bool SiblingSpellerWanted();
 bool DictionaryAvailable();
 
 // Brings the check box to the active table: its label names the table's language, and it is disabled
-// while the option can do nothing; the stored option is kept while it is disabled.
+// while the option can do nothing; while it is disabled the option is kept for the next table that has a
+// dictionary (closing the window stores the box as it stands).
 void RefreshDictionaryCheckBox();
 // The first of them, once the settings are read; any before it does nothing.
 void StartDictionaryCheckBox();

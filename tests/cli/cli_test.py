@@ -261,6 +261,12 @@ class Cli(unittest.TestCase):
             ("Bulgarian chat", "pyt, kyshta", "път, къща"),
             ("Ukrainian", "faily", "файли"),
             ("Russian", "eto", "это"),
+            # What the national and the passport systems leave out comes back through the dictionary: the
+            # soft sign, the apostrophe, -ться; ъ, ья, and the common spellings beside the passport's.
+            ("Ukrainian", "tsoho, mozhut, parol, pamiati, ziednannia, ziavytsia, Kyiv",
+             "цього, можуть, пароль, пам'яті, з'єднання, з'явиться, Київ"),
+            ("Russian", "byt, tolko, Otkryt, statia, Andrey, mayak, podieezd, Mikhail",
+             "быть, только, Открыть, статья, Андрей, маяк, подъезд, Михаил"),
         ]
         for table, latin, cyrillic in cases:
             code, out, err = self.run_cli("--to-cyrillic", "--ini", "MORVANE.INI", "--table", table,

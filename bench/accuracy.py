@@ -82,8 +82,8 @@ def lexicon_words(path):
     words = []
     while at < len(data):
         length = data[at]
-        words.append(data[at + 2:at + 2 + length].decode("cp1251"))
-        at += 2 + length
+        words.append(data[at + 3:at + 3 + length].decode("cp1251"))
+        at += 3 + length
     assert len(words) == count
     return words
 

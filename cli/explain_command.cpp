@@ -45,6 +45,9 @@ public:
             candidates.back().frequencyClass = found;
         return found;
     }
+    bool holdsCapitalised(const unsigned char* word, int32_t length) override {
+        return inner_->holdsCapitalised(word, length);
+    }
 
     void startWord() {
         candidates.clear();

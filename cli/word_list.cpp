@@ -44,13 +44,16 @@ bool parseCount(const char* from, const char* to, unsigned long long& count) {
 void WordList::add(const std::string& word, int32_t frequencyClass) {
     const int32_t found =
         find(reinterpret_cast<const unsigned char*>(word.data()), static_cast<int32_t>(word.size()));
+    const bool capitalised = hasClass(*letters_, static_cast<unsigned char>(word[0]), CC_UPPER);
     if (found >= 0) {
-        if (frequencyClass > entries_[static_cast<size_t>(found)].frequencyClass)
-            entries_[static_cast<size_t>(found)].frequencyClass = frequencyClass;
+        Entry& entry = entries_[static_cast<size_t>(found)];
+        if (frequencyClass > entry.frequencyClass)
+            entry.frequencyClass = frequencyClass;
+        entry.capitalised &= capitalised;
         return;
     }
-    entries_.push_back(
-        Entry{static_cast<uint32_t>(words_.size()), static_cast<uint32_t>(folded_.size()), frequencyClass});
+    entries_.push_back(Entry{static_cast<uint32_t>(words_.size()), static_cast<uint32_t>(folded_.size()),
+                             frequencyClass, capitalised});
     words_ += folded_;
     // Kept at most half full, so that a miss ends soon.
     if (entries_.size() * 2 > slots_.size()) {
@@ -191,4 +194,9 @@ bool WordList::accepts(const unsigned char* word, int32_t length) {
 int32_t WordList::frequencyClass(const unsigned char* word, int32_t length) {
     const int32_t found = find(word, length);
     return found >= 0 ? entries_[static_cast<size_t>(found)].frequencyClass : 0;
+}
+
+bool WordList::holdsCapitalised(const unsigned char* word, int32_t length) {
+    const int32_t found = find(word, length);
+    return found >= 0 && entries_[static_cast<size_t>(found)].capitalised;
 }

@@ -24,12 +24,14 @@ public:
     bool ranksSpellings() override { return counted_; }
     bool answersAreFixed() override { return true; }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override;
+    bool holdsCapitalised(const unsigned char* word, int32_t length) override;
 
 private:
     struct Entry {
         uint32_t offset; // in words_
         uint32_t length;
         int32_t frequencyClass;
+        bool capitalised; // every line of the word holds it with a capital first letter
     };
     // The entry of the word (folded into `folded_`), or -1.
     int32_t find(const unsigned char* word, int32_t length);

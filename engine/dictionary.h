@@ -27,6 +27,10 @@ public:
     // How common an accepted spelling is: 0 (listed, never seen counted) to kHighestFrequencyClass.
     // Asked only while ranking, right after `accepts` took the spelling.
     virtual int32_t frequencyClass(const unsigned char*, int32_t) { return 0; }
+    // Whether the dictionary holds an accepted spelling only with a capital first letter, as a name
+    // (Варна, where върна is a word too). Asked only while ranking a capitalised Latin word, right after
+    // `frequencyClass`: such a spelling ranks above every other.
+    virtual bool holdsCapitalised(const unsigned char*, int32_t) { return false; }
 
     // Whether every answer stays the same for the whole of a text conversion: then a word met again in
     // it takes the spelling chosen before, and the dictionary is not asked about it again.

@@ -14,6 +14,11 @@
 WordContext wordContext;
 
 namespace {
+// Above every frequency class.
+constexpr int32_t kCapitalisedScore = kHighestFrequencyClass + 1;
+} // namespace
+
+namespace {
 
 PreparedRule latinRule(int32_t index) {
     const ConversionRule& rule = wordContext.table->latToCyrRules[index];
@@ -224,9 +229,14 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     Dictionary& dictionary = *wordContext.dictionary;
     if (!dictionary.accepts(joined, length))
         return CandidateCheck::Rejected;
-    // Ranking: the walk goes on, and only a higher class takes the place, so ties keep the earlier.
+    // Ranking: the walk goes on, and only a higher score takes the place, so ties keep the earlier. A
+    // capitalised word prefers the spellings held capitalised, names, whatever their classes.
     const int32_t frequencyClass = wordContext.ranking ? dictionary.frequencyClass(joined, length) : 0;
-    if (wordContext.ranking && frequencyClass <= wordContext.bestClass)
+    const int32_t score = frequencyClass + (wordContext.ranking && wordContext.capitalised &&
+                                                    dictionary.holdsCapitalised(joined, length)
+                                                ? kCapitalisedScore
+                                                : 0);
+    if (wordContext.ranking && score <= wordContext.bestScore)
         return CandidateCheck::Rejected;
     CandidateText* candidate = candidateOf(joined, length);
     if (!candidate) {
@@ -240,8 +250,10 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     heapFree(wordContext.best);
     wordContext.best = candidate;
     wordContext.bestClass = frequencyClass;
-    // No later candidate can beat the highest class.
-    return wordContext.bestClass >= kHighestFrequencyClass ? CandidateCheck::Stop : CandidateCheck::Rejected;
+    wordContext.bestScore = score;
+    // No later candidate can beat the highest score.
+    const int32_t highest = kHighestFrequencyClass + (wordContext.capitalised ? kCapitalisedScore : 0);
+    return score >= highest ? CandidateCheck::Stop : CandidateCheck::Rejected;
 }
 
 void releaseNode(MatchNode* node) {
@@ -272,9 +284,14 @@ SpellingChoice choiceMade(bool built, bool accepted) {
 bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                           int32_t length, TextBuffer& buffer) {
     dictionary.useLetters(*table.classes);
-    wordContext =
-        WordContext{&table,  word, length,  &dictionary, 0,    0, false, dictionary.ranksSpellings(),
-                    nullptr, -1,   nullptr, 0,           false};
+    wordContext = WordContext{&table,  word,
+                              length,  &dictionary,
+                              0,       0,
+                              false,   dictionary.ranksSpellings(),
+                              nullptr, -1,
+                              nullptr, 0,
+                              false,   classifyWordCase(*table.classes, word, length) == WC_CAPITAL,
+                              -1};
     VariantTree tree;
     CandidateText* chosen = nullptr;
     bool accepted = false; // `chosen` is a spelling the dictionary took

@@ -23,6 +23,8 @@ struct WordContext {
     unsigned char* scratch; // owned: where each candidate is joined to be asked about
     int32_t scratchCapacity;
     bool shortOfMemory; // stopped because memory could not be had, not by a limit
+    bool capitalised;   // the Latin word has a capital first letter and no other capital
+    int32_t bestScore;  // while ranking: the best's class, above every class when held capitalised
 };
 
 extern WordContext wordContext;

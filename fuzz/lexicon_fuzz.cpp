@@ -30,7 +30,8 @@ std::string oneBucketLexicon(const uint8_t* data, size_t size, uint32_t* words) 
             ++end;
         if (end > at) {
             records += static_cast<char>(end - at);
-            records += '\x01';
+            records += '\x01'; // class 1
+            records += '\x00'; // no marks
             records.append(reinterpret_cast<const char*>(data) + at, end - at);
             ++*words;
         }

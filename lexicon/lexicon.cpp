@@ -32,9 +32,10 @@ bool recordsInPlace(const unsigned char* starts, uint32_t buckets, const unsigne
             return false;
         for (uint32_t inBucket = 0; at < end; ++inBucket) {
             const uint32_t length = records[at];
-            if (length == 0 || end - at < 2 + length || inBucket == kMostInBucket)
+            if (length == 0 || end - at < kRecordHeader + length || inBucket == kMostInBucket ||
+                (records[at + 2] & ~kMarkCapitalised) != 0)
                 return false;
-            at += 2 + length;
+            at += kRecordHeader + length;
             ++counted;
         }
     }
@@ -136,22 +137,32 @@ uint32_t Lexicon::bucketStart(uint32_t bucket) const {
     return readNumber(starts_ + 4 * static_cast<size_t>(bucket));
 }
 
-int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
+const unsigned char* Lexicon::recordOf(const unsigned char* word, int32_t length) const {
     if (!file_ || length <= 0 || length > kLongestWord)
-        return -1;
+        return nullptr;
     unsigned char folded[kLongestWord];
     for (int32_t i = 0; i < length; ++i)
         folded[i] = lowerChar(allCyrillicClasses, word[i]); // the file's fold, whatever the table's letters
     const uint32_t hash = crc32(folded, static_cast<size_t>(length));
     if (!filterHas(filter_, filterBlocks_, hash))
-        return -1;
+        return nullptr;
     const uint32_t bucket = hash & mask_;
     const unsigned char* at = records_ + bucketStart(bucket);
     const unsigned char* end = records_ + bucketStart(bucket + 1);
-    for (; at < end; at += 2 + at[0])
-        if (at[0] == length && std::memcmp(at + 2, folded, static_cast<size_t>(length)) == 0)
-            return at[1];
-    return -1;
+    for (; at < end; at += kRecordHeader + at[0])
+        if (at[0] == length && std::memcmp(at + kRecordHeader, folded, static_cast<size_t>(length)) == 0)
+            return at;
+    return nullptr;
+}
+
+int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
+    const unsigned char* record = recordOf(word, length);
+    return record ? record[1] : -1;
+}
+
+bool Lexicon::holdsCapitalised(const unsigned char* word, int32_t length) {
+    const unsigned char* record = recordOf(word, length);
+    return record && (record[2] & kMarkCapitalised) != 0;
 }
 
 bool Lexicon::accepts(const unsigned char* word, int32_t length) {

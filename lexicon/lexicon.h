@@ -37,8 +37,8 @@ public:
     // Calls `visit` for every word in the file's order, with its folded bytes and its class.
     template <typename Visit>
     void forEachWord(Visit visit) const {
-        for (const unsigned char* at = records_; at < recordsEnd_; at += 2 + at[0])
-            visit(at + 2, static_cast<int32_t>(at[0]), static_cast<int32_t>(at[1]));
+        for (const unsigned char* at = records_; at < recordsEnd_; at += 3 + at[0])
+            visit(at + 3, static_cast<int32_t>(at[0]), static_cast<int32_t>(at[1]));
     }
 
     bool inForce() override { return loaded(); }
@@ -48,12 +48,15 @@ public:
         const int32_t found = frequencyOf(word, length);
         return found > 0 ? found : 0;
     }
+    bool holdsCapitalised(const unsigned char* word, int32_t length) override;
     // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.
     bool accepts(const unsigned char* word, int32_t length) override;
 
 private:
     void clear();
     uint32_t bucketStart(uint32_t bucket) const;
+    // The word's record, or null.
+    const unsigned char* recordOf(const unsigned char* word, int32_t length) const;
 
     unsigned char* file_ = nullptr; // the whole file
     const unsigned char* starts_ = nullptr;

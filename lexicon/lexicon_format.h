@@ -3,7 +3,7 @@
 // lexicon/make_lexicon.py writes it at build time; lexicon/lexicon.cpp reads it. All numbers are
 // unsigned 32-bit little-endian.
 //
-//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '2' here
+//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '3' here
 //          8   words     how many words the file holds
 //         12   buckets   how many hash buckets; a power of two, at least 1
 //         16   textSize  the bytes of the word records
@@ -14,17 +14,19 @@
 //              equal to textSize; never decreasing
 //        ...   the filter: filterBlocks(buckets) blocks of 64 bytes
 //        ...   textSize bytes of records, bucket after bucket. A record is one byte of length (1 to
-//              255), one byte of frequency class, then the word's bytes.
+//              255), one byte of frequency class, one byte of marks, then the word's bytes. Marks: bit 0
+//              set when the word lists hold the word only with a capital first letter (a name: Варна);
+//              the other bits are 0.
 //
 // Words are code page 1251, folded to lower case, each once: A-Z and А-Я plus 32, and every other
 // Cyrillic letter of the code page to its small form (Ё ё, Є є, І і, Ї ї, Ґ ґ, Ў ў, Ј ј, Ѕ ѕ, Ђ ђ, Ѓ ѓ,
 // Љ љ, Њ њ, Ќ ќ, Ћ ћ, Џ џ), as a table that reads every Cyrillic letter folds them. Version 1 folded
-// A-Z and А-Я only. With h = CRC-32(word), zlib's, a word lies in bucket h & (buckets - 1), and sets two
-// bits of the filter: with f = h * 0x9E3779B1 (mod 2^32), in block (f >> 18) & (filterBlocks - 1) the
-// bits f & 511 and (f >> 9) & 511 (bit n of a block is bit n & 7 of its byte n >> 3). A word whose two
-// bits are not both set is not in the file, so most misses end in the filter, in one cache line.
-// The frequency class is 0 for a word of the word list that was never counted, else
-// 1 + floor(16 * log2(count)), at most 255: classes compare as the counts do, 16 steps to a doubling.
+// A-Z and А-Я only; versions 1 and 2 had no marks. With h = CRC-32(word), zlib's, a word lies in bucket h &
+// (buckets - 1), and sets two bits of the filter: with f = h * 0x9E3779B1 (mod 2^32), in block (f >> 18) &
+// (filterBlocks - 1) the bits f & 511 and (f >> 9) & 511 (bit n of a block is bit n & 7 of its byte n >> 3).
+// A word whose two bits are not both set is not in the file, so most misses end in the filter, in one cache
+// line. The frequency class is 0 for a word of the word list that was never counted, else 1 + floor(16 *
+// log2(count)), at most 255: classes compare as the counts do, 16 steps to a doubling.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +35,11 @@
 namespace lexicon_format {
 
 constexpr char kMagic[7] = {'M', 'O', 'R', 'V', 'L', 'E', 'X'};
-constexpr unsigned char kVersion = '2';
+constexpr unsigned char kVersion = '3';
 constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
+constexpr unsigned char kMarkCapitalised = 1;
+constexpr uint32_t kRecordHeader = 3; // length, class, marks
 constexpr int32_t kLongestWord = 255;
 
 // The most words one bucket may hold: every look-up walks one bucket, so a file that crowds its words

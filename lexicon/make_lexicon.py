@@ -35,7 +35,8 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import languages  # noqa: E402
 
-MAGIC = b"MORVLEX2"
+MAGIC = b"MORVLEX3"
+MARK_CAPITALISED = 1
 FLAG_FREQUENCIES = 1
 # The case pairs of code page 1251 outside A-Z and А-Я: Ё Є І Ї Ґ Ў Ј Ѕ Ђ Ѓ Љ Њ Ќ Ћ Џ.
 OTHER_CYRILLIC = {0xA8: 0xB8, 0xAA: 0xBA, 0xB2: 0xB3, 0xAF: 0xBF, 0xA5: 0xB4, 0xA1: 0xA2, 0xA3: 0xBC,
@@ -71,14 +72,23 @@ class Counts:
 
 
 def listed_words(paths, pattern):
-    """The folded words of the lists: a whole line each, in the language's letters."""
+    """The folded words of the lists: a whole line each, in the language's letters; and those of them
+    that the lists hold only with a capital first letter (names)."""
     whole = re.compile(f"^(?:{pattern})$", re.MULTILINE)
     words = set()
     for path in paths:
         with open(path, encoding="utf-8", errors="replace") as stream:
             words.update(whole.findall(languages.plain(stream.read()).replace("\r", "")))
-    joined = "\n".join(words).encode("cp1251", "replace").translate(FOLD)
-    return {word for word in joined.split(b"\n") if 0 < len(word) <= 255 and b"?" not in word}
+    words = list(words)
+    joined = "\n".join(words).encode("cp1251", "replace")
+    folded = joined.translate(FOLD).split(b"\n")
+    listed, lower = set(), set()
+    for word, data in zip(words, folded):
+        if 0 < len(data) <= 255 and b"?" not in data:
+            listed.add(data)
+            if not word[0].isupper():
+                lower.add(data)
+    return listed, listed - lower
 
 
 MOST_IN_BUCKET = 64
@@ -106,7 +116,7 @@ def admitted(listed, counts):
     return classes, extra
 
 
-def write_lexicon(path, classes, with_frequencies):
+def write_lexicon(path, classes, with_frequencies, capitalised=frozenset()):
     buckets = 1
     while buckets * 2 <= len(classes) // 2:
         buckets *= 2
@@ -117,10 +127,11 @@ def write_lexicon(path, classes, with_frequencies):
         buckets *= 2
     order = sorted(classes)
     order.sort(key=lambda word: hashes[word] & (buckets - 1))
-    records = b"".join(bytes((len(word), classes[word])) + word for word in order)
+    records = b"".join(bytes((len(word), classes[word], MARK_CAPITALISED if word in capitalised else 0)) + word
+                       for word in order)
     sizes = [0] * buckets
     for word in order:
-        sizes[hashes[word] & (buckets - 1)] += 2 + len(word)
+        sizes[hashes[word] & (buckets - 1)] += 3 + len(word)
     starts = [0]
     for size in sizes:
         starts.append(starts[-1] + size)
@@ -156,9 +167,10 @@ def main():
         lists = list(arguments.word_list)
         if arguments.sources:
             lists += language.word_lists(arguments.sources, scratch)
-        listed = listed_words(lists, language.word_pattern)
-        secondary = listed_words(language.word_lists(arguments.sources, scratch, True), language.word_pattern) \
-            if arguments.sources else set()
+        listed, capitalised = listed_words(lists, language.word_pattern)
+        secondary, secondary_capitalised = (
+            listed_words(language.word_lists(arguments.sources, scratch, True), language.word_pattern)
+            if arguments.sources else (set(), set()))
     counts = Counts(language)
     if arguments.sources:
         for package, text in language.count_texts(arguments.sources):
@@ -168,9 +180,11 @@ def main():
         with open(path, encoding="utf-8") as text:
             counts.add(text.read())
     # A word of a secondary list is as listed once text has it.
-    listed |= {word for word in secondary if word in counts.counts}
+    added = {word for word in secondary if word in counts.counts and word not in listed}
+    listed |= added
+    capitalised |= added & secondary_capitalised
     classes, extra = admitted(listed, counts)
-    write_lexicon(arguments.output, classes, bool(counts.counts))
+    write_lexicon(arguments.output, classes, bool(counts.counts), capitalised)
     print(f"make_lexicon: {len(classes)} words in {arguments.output}: {len(listed)} from the word lists, "
           f"{extra} counted at least twice but not listed; {sum(counts.counts.values())} words of text "
           f"counted, {sum(1 for w in listed if w in counts.counts)} listed words among them"

@@ -114,6 +114,10 @@ int32_t WindowDictionary::frequencyClass(const unsigned char* word, int32_t leng
     return tableLexicon.frequencyClass(word, length);
 }
 
+bool WindowDictionary::holdsCapitalised(const unsigned char* word, int32_t length) {
+    return tableLexicon.holdsCapitalised(word, length);
+}
+
 // The sibling's answers are its own: every word of a text is asked about as it comes.
 bool WindowDictionary::answersAreFixed() { return !siblingDecides_ && tableLexicon.loaded(); }
 

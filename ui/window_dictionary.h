@@ -25,6 +25,7 @@ public:
     bool accepts(const unsigned char* word, int32_t length) override;
     bool ranksSpellings() override;
     int32_t frequencyClass(const unsigned char* word, int32_t length) override;
+    bool holdsCapitalised(const unsigned char* word, int32_t length) override;
     bool answersAreFixed() override;
 
 private:

@@ -172,6 +172,12 @@ class Cli(unittest.TestCase):
         self.write("u.ini", ini("[Първо:Common]\nа a\n[второ:Common]\nа 1\n"))
         self.assertEqual(self.run_cli("--to-latin", "--ini", "u.ini", stdin="а".encode())[1], b"a")
 
+    # A capitalised Latin word prefers a spelling the list holds only capitalised: a name.
+    def test_a_capitalised_word_prefers_the_name_the_list_holds(self):
+        self.write("names.txt", "Варна\t1\nвърна\t50\nпът\t5\nПът\t1\n".encode())
+        code, out, err = self.run_cli("--to-cyrillic", "--dictionary", "names.txt", stdin=b"Varna varna VARNA Pat")
+        self.assertEqual((code, err, out.decode()), (0, b"", "Варна върна ВЪРНА Път"))
+
     def test_dictionary_chooses_the_spelling_the_word_list_holds(self):
         self.write("words.txt", "българин\nСЪЩО\r\nдетски\n".encode())
         text = "Balgarin, SASHTO, detski i tsentar.\n".encode()

@@ -39,7 +39,8 @@ std::string oneBucketLexicon(const std::vector<std::string>& words) {
     std::string body(4 * 2 + lexicon_format::kFilterBlockBytes, '\xFF');
     std::string records;
     for (const std::string& word : words)
-        records += std::string(1, static_cast<char>(word.size())) + '\x01' + word;
+        records +=
+            std::string(1, static_cast<char>(word.size())) + '\x01' + '\x00' + word; // class 1, no marks
     putNumber(body, 0, 0);
     putNumber(body, 4, static_cast<uint32_t>(records.size()));
     body += records;
@@ -128,6 +129,25 @@ TEST(Lexicon, FoldsEveryCyrillicLetterOfTheCodePage) {
         EXPECT_EQ(frequency(lexicon, word), -1) << word;
 }
 
+// A word the list holds only capitalised is a name: a capitalised Latin word prefers it.
+TEST(Lexicon, MarksTheWordsTheListHoldsOnlyCapitalised) {
+    Lexicon lexicon;
+    ASSERT_EQ(lexicon.load(LEXICON_FIXTURE), Lexicon::Status::Loaded);
+    struct Case {
+        const char* word;
+        bool capitalised;
+    };
+    const Case cases[] = {
+        {"къща", true}, {"КЪЩА", true}, {"път", false}, {"нечуто", false}, {"пътят", false}};
+    for (const Case& c : cases) {
+        const std::string word = cp1251(c.word);
+        EXPECT_EQ(lexicon.holdsCapitalised(reinterpret_cast<const unsigned char*>(word.data()),
+                                           static_cast<int32_t>(word.size())),
+                  c.capitalised)
+            << c.word;
+    }
+}
+
 TEST(Lexicon, AcceptsWordsOfOneScriptOnly) {
     Lexicon lexicon;
     EXPECT_FALSE(lexicon.inForce());
@@ -160,6 +180,19 @@ TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
         bytes[at] = byte;
         return bytes;
     };
+    // The first record's marks set to `marks`, and the checksum made to fit.
+    auto markedFirst = [&](unsigned char marks) {
+        std::string bytes = good;
+        const uint32_t buckets =
+            lexicon_format::readNumber(reinterpret_cast<const unsigned char*>(&good[12]));
+        const size_t records = lexicon_format::kHeaderSize + 4 * (static_cast<size_t>(buckets) + 1) +
+                               lexicon_format::kFilterBlockBytes * lexicon_format::filterBlocks(buckets);
+        bytes[records + 2] = static_cast<char>(marks);
+        putNumber(
+            bytes, 20,
+            lexicon_format::adler32(reinterpret_cast<const unsigned char*>(&bytes[32]), bytes.size() - 32));
+        return bytes;
+    };
     auto number = [&](size_t at, uint32_t value) {
         std::string bytes = good;
         putNumber(bytes, at, value);
@@ -179,6 +212,7 @@ TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
         {"the word count", number(8, 9), Status::Damaged},
         {"buckets not a power of two", number(12, 3), Status::Damaged},
         {"an unknown flag", number(24, 3), Status::Damaged},
+        {"an unknown mark, checksum right", markedFirst(0x02), Status::Damaged},
         {"a huge text size", number(16, 0xFFFFFFF0u), Status::Damaged},
     };
     const std::string scratch = std::string(LEXICON_SCRATCH) + "/damaged.lex";

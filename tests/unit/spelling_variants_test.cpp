@@ -408,7 +408,9 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   -1,
                                   nullptr,
                                   0,
-                                  false};
+                                  false,
+                                  false,
+                                  -1};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();

@@ -200,7 +200,8 @@ TEST_F(InPlace, ANoticeLeavesTheKeyboardAndGoesByItself) {
 }
 
 // Held down, the key converts once, however often the system repeats it: the repeats are pressed here,
-// as the display's own key repeat would send them.
+// as the display's own key repeat would send them, and once the conversion is done, posted as the
+// system's repeated hot key while the key is still down.
 TEST_F(InPlace, AKeyHeldDownConvertsOnce) {
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("in-place-held")));
@@ -209,9 +210,16 @@ TEST_F(InPlace, AKeyHeldDownConvertsOnce) {
     putUnicode(L"the user's own");
     ASSERT_TRUE(xdotool(std::string("search --name '") + kNotepadTitle +
                         "' windowfocus --sync sleep 0.3 keydown Pause sleep 0.4 keydown Pause sleep 0.4 "
-                        "keydown Pause sleep 0.4 keydown Pause sleep 0.4 keydown Pause keyup Pause"));
-    Sleep(1500); // long enough for a second conversion, should one come
+                        "keydown Pause sleep 0.4 keydown Pause sleep 0.4 keydown Pause"));
     EXPECT_EQ(waitForText(notepad, wide("shtastie")), "shtastie");
+    Sleep(1000); // the first run ends, the key still down
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        PostMessageA(morvane.window, WM_HOTKEY, 1, MAKELPARAM(0, VK_PAUSE)); // the convert key's id
+        Sleep(200);
+    }
+    ASSERT_TRUE(xdotool("keyup Pause"));
+    Sleep(1500); // long enough for a second conversion, should one come
+    EXPECT_EQ(utf8Of(notepad.text()), "shtastie");
     HWND balloon = currentBalloon(morvane.window);
     EXPECT_NE(balloon ? balloonText(balloon) : "", "No text is selected!") << "a second run";
     EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == L"the user's own"; }, 5000))

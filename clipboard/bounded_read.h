@@ -1,4 +1,4 @@
-// clipboard/bounded_read.h: reading the open clipboard without waiting on its owner for long.
+// clipboard/bounded_read.h: reading and emptying the open clipboard without waiting on its owner for long.
 #pragma once
 
 #include "platform/memory_block.h"
@@ -13,3 +13,7 @@ constexpr UINT kOwnerAnswerBound = 750;
 // follows finds them placed and does not wait on it; one that does not answer in time gives nothing,
 // and `ownerHung` (when given) is set. Asking an owner that placed its data already changes nothing.
 MemoryBlock ReadClipboardData(UINT format, bool* ownerHung = nullptr);
+
+// Empties the open clipboard as EmptyClipboard does, unless its owner, a window of another thread, does
+// not answer within the bound: false then, and the clipboard is left as it is.
+bool EmptyClipboardBounded();

@@ -47,7 +47,10 @@ ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction directi
 
 // Puts the block on the open clipboard in place of what it holds; the clipboard's then, else freed.
 ConversionOutcome Place(UINT format, MemoryBlock text) {
-    EmptyClipboard();
+    if (!EmptyClipboardBounded()) {
+        freeBlock(text);
+        return ConversionOutcome::OwnerHung;
+    }
     if (SetClipboardData(format, text))
         return ConversionOutcome::Converted;
     freeBlock(text);
@@ -68,8 +71,7 @@ ConversionOutcome ConvertClipboard(HWND owner, ConversionTable& table, Direction
         return converted;
     if (!offer)
         return Place(format, result);
-    offer->offer(format, result);
-    return ConversionOutcome::Converted;
+    return offer->offer(format, result) ? ConversionOutcome::Converted : ConversionOutcome::OwnerHung;
 }
 
 bool KeepUndoCopy(MemoryBlock source, UINT format, UndoCopy undo) {
@@ -89,7 +91,8 @@ UndoOutcome UndoClipboard(HWND owner, UndoCopy undo) {
     OpenedClipboard clipboard(owner);
     if (!clipboard)
         return UndoOutcome::NotRun;
-    EmptyClipboard();
+    if (!EmptyClipboardBounded())
+        return UndoOutcome::OwnerHung;
     if (!SetClipboardData(*undo.format, *undo.text))
         return UndoOutcome::NotPlaced;
     *undo.text = nullptr; // the clipboard's from now on

@@ -25,7 +25,9 @@ enum class ConversionOutcome {
     Converted,     // the converted text is on the clipboard; the undo copy is the text from before
     ClipboardBusy, // another program holds the clipboard open: nothing changed
     NoText,        // the clipboard holds no text: nothing changed, the undo copy included
-    OwnerHung,     // the clipboard's owner did not give its text in time: nothing changed
+    OwnerHung,     // the clipboard's owner did not give its text in time, or stopped answering before it
+                   // could be told that it lost the clipboard: the clipboard unchanged, and the undo copy
+                   // too unless the owner stopped in between (it holds the clipboard's text then)
     NoUndoCopy,    // the copy could not be made: the clipboard untouched, and no undo copy left
     NotConverted,  // the table writes or moves the byte that holds the place of a character set aside,
                    // so the text cannot come back whole: the clipboard and the undo copy both hold it
@@ -51,6 +53,7 @@ enum class UndoOutcome {
     Restored,  // the copy is on the clipboard, which owns it now; there is no undo copy any more
     NotPlaced, // the clipboard was emptied but did not take the copy, which stays ours
     NotRun,    // no copy, or another program holds the clipboard open: nothing changed
+    OwnerHung, // the clipboard's owner does not answer, to be told that it lost the clipboard: the same
 };
 
 // Puts the undo copy back on the clipboard in place of whatever it holds, `owner` holding it meanwhile.

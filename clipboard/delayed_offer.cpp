@@ -1,14 +1,20 @@
 // clipboard/delayed_offer.cpp: the text of a delayed offer, and its rendering when asked for.
 #include "clipboard/delayed_offer.h"
 
+#include "clipboard/bounded_read.h"
 #include "clipboard/opened_clipboard.h"
 
-void DelayedOffer::offer(UINT format, MemoryBlock text) {
+bool DelayedOffer::offer(UINT format, MemoryBlock text) {
     drop();
-    EmptyClipboard(); // before the text is ours to offer: emptying tells the owner to drop what it offered
+    // Before the text is ours to offer: emptying tells the owner to drop what it offered.
+    if (!EmptyClipboardBounded()) {
+        freeBlock(text);
+        return false;
+    }
     format_ = format;
     text_ = text;
     SetClipboardData(format, nullptr); // whose answer tells nothing: it is null for an offer either way
+    return true;
 }
 
 void DelayedOffer::render(UINT format) {

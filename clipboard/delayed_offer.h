@@ -16,7 +16,8 @@ public:
     DelayedOffer& operator=(const DelayedOffer&) = delete;
 
     // Empties the open clipboard and offers `text` (ours from now on, freed when not taken) as `format`.
-    void offer(UINT format, MemoryBlock text);
+    // False when the clipboard's owner does not answer: nothing offered, the clipboard as it was.
+    bool offer(UINT format, MemoryBlock text);
     // Whether the text is still ours: offered and not asked for yet.
     bool pending() const { return text_ != nullptr; }
 

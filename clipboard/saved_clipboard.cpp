@@ -36,12 +36,14 @@ bool SavedClipboard::save(bool* ownerHung) {
     return true;
 }
 
-void SavedClipboard::restore() {
-    EmptyClipboard();
+bool SavedClipboard::restore() {
+    if (!EmptyClipboardBounded())
+        return false;
     for (int i = 0; i < count_; ++i)
         if (SetClipboardData(formats_[i], blocks_[i]))
             blocks_[i] = nullptr; // the clipboard's now
     clear();
+    return true;
 }
 
 void SavedClipboard::clear() {

@@ -20,8 +20,9 @@ public:
     // set when the clipboard's owner does not give its text in time; nothing is kept then.
     bool save(bool* ownerHung);
     // Empties the clipboard and places what was kept, which the clipboard then owns; the clipboard must
-    // be open. An empty clipboard is put back empty.
-    void restore();
+    // be open. An empty clipboard is put back empty. False when the clipboard's owner does not answer:
+    // nothing changed, and what was kept is kept for another try.
+    bool restore();
     void clear();
 
 private:

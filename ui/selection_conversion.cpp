@@ -87,13 +87,11 @@ void Finish(HWND window, UINT notice = 0, bool done = false) {
     TellNotedTableWarnings();
 }
 
-// Puts the user's clipboard back; false while another program holds the clipboard.
+// Puts the user's clipboard back; false while another program holds the clipboard, or its owner does
+// not answer.
 bool Restore(HWND window) {
     OpenedClipboard clipboard(window);
-    if (!clipboard)
-        return false;
-    run.saved.restore();
-    return true;
+    return clipboard && run.saved.restore();
 }
 
 void FinishWith(HWND window, UINT stringId) { Finish(window, stringId); }

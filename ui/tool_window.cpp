@@ -38,10 +38,15 @@ INT_PTR RunConversion(HWND window, Direction direction) {
     return TRUE;
 }
 
-// Undo is spent once the clipboard was emptied for the copy, whether or not it took it.
+// Undo is spent once the clipboard was emptied for the copy, whether or not it took it; an owner that
+// does not answer keeps the clipboard and Undo its copy.
 INT_PTR RunUndo(HWND window) {
-    if (UndoClipboard(window, {&AppState.undoText, &AppState.undoFormat}) != UndoOutcome::NotRun)
-        SetUndoAvailable(window, false);
+    switch (UndoClipboard(window, {&AppState.undoText, &AppState.undoFormat})) {
+    case UndoOutcome::Restored:
+    case UndoOutcome::NotPlaced: SetUndoAvailable(window, false); break;
+    case UndoOutcome::OwnerHung: ReportMessage(IDS_CLIPBOARD_OWNER_HUNG, REPORT_WARNING); break;
+    case UndoOutcome::NotRun: break;
+    }
     return TRUE;
 }
 

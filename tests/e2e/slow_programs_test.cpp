@@ -27,6 +27,19 @@ bool answers(HWND window) {
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) != 0;
 }
 
+// Whether the clipboard can be opened within that time; an open that itself waits past it does not count.
+bool clipboardFreeWithin(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        if (OpenClipboard(nullptr)) {
+            CloseClipboard();
+            return GetTickCount() - start < milliseconds;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
 // A copy that comes after the wait is not left in place of the user's clipboard.
 TEST_F(SlowPrograms, ALateCopyIsTakenAwayAgain) {
     Morvane morvane;
@@ -94,6 +107,42 @@ TEST_F(SlowPrograms, AHungClipboardOwnerHoldsNeitherTheProgramNorTheClipboard) {
             << "the clipboard stays open";
         EXPECT_EQ(told(morvane.window, 3000), c.balloon);
         owner.letGo();
+        EXPECT_EQ(morvane.close(), 0);
+    }
+}
+
+// Placing a result, or the undo copy, empties the clipboard, which tells its owner that it lost it and
+// waits for the answer: an owner that has stopped answering is not told, nothing changes, and the
+// program answers, lets the clipboard go and says why. Once the owner answers again, Undo has its copy.
+TEST_F(SlowPrograms, AHungOwnerKeepsTheClipboardAndTheUndoCopyIsNotLost) {
+    const struct {
+        const char* name;
+        UINT command;
+    } cases[] = {{"C2L", CMD_CYR_TO_LAT}, {"Undo", CMD_UNDO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(scratchFolder(std::string("hung-owner-") + c.name)));
+        putUnicode(wide("щастие"));
+        morvane.postCommand(CMD_CYR_TO_LAT);
+        ASSERT_TRUE(waitUntil([] { return clipboardUnicode() == L"shtastie"; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return controlEnabled(morvane.window, CMD_UNDO); }, 3000));
+        dismissBalloon(waitForBalloon(morvane.window)); // the done notice
+        {
+            HungOwner owner(HungOwner::AtOnce);
+            ASSERT_NE(owner.window, nullptr);
+            morvane.postCommand(c.command);
+            Sleep(300);
+            EXPECT_TRUE(answers(morvane.window)) << "the tool window hangs with the owner";
+            EXPECT_TRUE(clipboardFreeWithin(2000)) << "the clipboard stays open";
+            EXPECT_EQ(told(morvane.window, 3000), "The program that holds the clipboard does not answer!");
+            EXPECT_EQ(utf8Of(clipboardUnicode()), "the hung owner's");
+            EXPECT_TRUE(controlEnabled(morvane.window, CMD_UNDO));
+        }
+        // The owner answers again (and is gone): Undo puts back the text from before the first C2L.
+        morvane.postCommand(CMD_UNDO);
+        EXPECT_TRUE(waitUntil([] { return clipboardUnicode() == wide("щастие"); }, 5000))
+            << utf8Of(clipboardUnicode());
         EXPECT_EQ(morvane.close(), 0);
     }
 }

@@ -114,9 +114,14 @@ LRESULT SlowTarget::handle(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     return TestWindow::handle(w, message, wParam, lParam);
 }
 
-HungOwner::HungOwner() : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+HungOwner::HungOwner(When when) : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), when_(when) {
     open("Morvane hung clipboard owner");
     SendMessageA(window, WM_APP, 0, 0); // takes the clipboard on its own thread
+    if (when_ == AtOnce) {
+        PostMessageA(window, WM_APP + 1, 0, 0);
+        while (asked == 0)
+            Sleep(10);
+    }
 }
 
 HungOwner::~HungOwner() {
@@ -131,9 +136,13 @@ LRESULT HungOwner::handle(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
 
         if (OpenClipboard(w)) {
             EmptyClipboard();
-            SetClipboardData(CF_UNICODETEXT, nullptr);
+            SetClipboardData(CF_UNICODETEXT, when_ == AtOnce ? unicodeBlock(L"the hung owner's") : nullptr);
             CloseClipboard();
         }
+        return 0;
+    case WM_APP + 1: // stops answering, the clipboard its own
+        InterlockedExchange(&asked, 1);
+        WaitForSingleObject(release_, 30000);
         return 0;
     case WM_RENDERFORMAT:
         InterlockedExchange(&asked, 1);

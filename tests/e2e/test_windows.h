@@ -46,16 +46,19 @@ private:
     const DWORD copyDelay_, pasteDelay_;
 };
 
-// Owns the clipboard with Unicode text rendered on demand, and hangs when asked for it, until it is let
-// go of (at the latest after half a minute).
+// Owns the clipboard with Unicode text and hangs, until it is let go of (at the latest after half a
+// minute): with the text rendered on demand, when asked for it; with the text placed, at once, as a
+// program that stopped answering while it held the clipboard.
 class HungOwner : public TestWindow {
 public:
-    HungOwner();
+    enum When { WhenAsked, AtOnce };
+    explicit HungOwner(When when = WhenAsked);
     ~HungOwner() override;
     void letGo() { SetEvent(release_); }
-    volatile LONG asked = 0;
+    volatile LONG asked = 0; // set once it hangs
 
 private:
     LRESULT handle(HWND w, UINT message, WPARAM wParam, LPARAM lParam) override;
     HANDLE release_;
+    const When when_;
 };

@@ -42,6 +42,9 @@ std::string messageOf(const Failure& failure) {
         return "cannot read the table file " + subject + (detail.empty() ? "" : ": " + detail);
     case CliError::NoTables: return "no conversion tables in " + subject;
     case CliError::NoTableNamed: return "no table named \"" + subject + "\" in " + detail;
+    case CliError::LettersBeyondCodePage:
+        return "the table \"" + subject +
+               "\" has letters beyond code page 1251: --cp1251 cannot convert with it";
     case CliError::CannotReadWordList: return "cannot read the word list " + subject + ": " + detail;
     case CliError::BadCount: return subject + ": line " + detail + ": the count after the tab is no number";
     case CliError::NotAWordList: break;

@@ -18,21 +18,22 @@ enum class CliError {
     TakesNoValue,    // subject: the option
     TwoDictionaries, //
     // Runtime errors: exit status 1.
-    CannotRead,          // subject: the input as shown; detail: why
-    InvalidUtf8,         // subject: the input as shown; detail: the byte offset
-    WritesHeldPlace,     // subject: the input as shown
-    NoMemoryFor,         // subject: what the memory was for
-    CannotWrite,         // detail: why
-    CannotExplain,       //
-    TablePathTooLong,    //
-    CannotReadTableFile, // subject: the path; detail: why, or empty
-    NoTables,            // subject: the path
-    NoTableNamed,        // subject: the name; detail: the path
-    CannotReadWordList,  // subject: the path; detail: why
-    BadCount,            // subject: the path; detail: the line number
-    NotAWordList,        // subject: the path; detail: why
-    BadLexicon,          // subject: the path; detail: what is wrong with it
-    NoTableDictionary,   // subject: the table's name as shown
+    CannotRead,            // subject: the input as shown; detail: why
+    InvalidUtf8,           // subject: the input as shown; detail: the byte offset
+    WritesHeldPlace,       // subject: the input as shown
+    NoMemoryFor,           // subject: what the memory was for
+    CannotWrite,           // detail: why
+    CannotExplain,         //
+    TablePathTooLong,      //
+    CannotReadTableFile,   // subject: the path; detail: why, or empty
+    NoTables,              // subject: the path
+    NoTableNamed,          // subject: the name; detail: the path
+    LettersBeyondCodePage, // subject: the table's name
+    CannotReadWordList,    // subject: the path; detail: why
+    BadCount,              // subject: the path; detail: the line number
+    NotAWordList,          // subject: the path; detail: why
+    BadLexicon,            // subject: the path; detail: what is wrong with it
+    NoTableDictionary,     // subject: the table's name as shown
 };
 
 struct Failure {

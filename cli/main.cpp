@@ -59,6 +59,13 @@ int run(int argc, char** argv) {
     if (options.mode == Options::Check)
         return checkTableFile(choice.path.c_str(), choice.shownPath.c_str(),
                               options.tableGiven ? tableRegistry.names[choice.index] : nullptr);
+    // Letters beyond the code page have bytes of the table's own, which code page text cannot name.
+    const Alphabet* alphabet = tableRegistry.tables[choice.index].alphabet();
+    if (options.cp1251 && alphabet && alphabet->beyondCodePage() > 0)
+        return report({CliError::LettersBeyondCodePage,
+                       shownText(tableRegistry.names[choice.index],
+                                 std::strlen(tableRegistry.names[choice.index]), false),
+                       ""});
     // Only the Latin-to-Cyrillic direction has spellings to choose from.
     WordList words;
     Lexicon lexicon;

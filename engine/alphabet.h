@@ -1,29 +1,33 @@
-// engine/alphabet.h: a table's own letters, each with a byte code of its own, for tables in UTF-8.
+// engine/alphabet.h: a table's own letters, each with a byte code, for tables in UTF-8.
 //
 // The engine converts bytes. A table of code page 1251 (every table without Encoding=UTF-8) reads and
 // writes code page bytes with the classes of engine/char_classes.h, exactly as it always has. A table
-// in UTF-8 gets an Alphabet: the characters its rules and its bounding character hold, each given a
-// byte code, with the classes of those characters (engine/unicode_letters.h). Its rules are stored in
-// those codes, and everything below the edge of the engine is unchanged: matching, # and $, the rule
-// index, the scan, case, removal, the variant tree, the dictionaries' fold and the direction of a
-// selection all read the table's CharClassTable, which the alphabet fills.
+// in UTF-8 gets an Alphabet: the code page, with the characters beyond it that the table's rules and
+// bounding character name given bytes of their own. Its rules are stored in those codes, and everything
+// below the edge of the engine is unchanged: matching, # and $, the rule index, the scan, case,
+// removal, the variant tree, the dictionaries' fold and the direction of a selection all read the
+// table's CharClassTable, which the alphabet fills.
 //
-// - Codes: ASCII is itself (the pattern characters ^ # $, the blanks, the digits and punctuation keep
-//   their meaning), but for the control bytes other than the blanks. Every other character of the table
-//   takes one of kAlphabetCodes codes: 0x80 to 0xFF without kHeldPlace, then the control bytes 0x01 to
-//   0x08 and 0x0E to 0x1F, which are therefore no characters of their own here. Codes go by code point,
-//   so an alphabet does not depend on the order of the lines. With every letter its case pair, so a rule
-//   written in lower case reads a capital too.
-// - The edge: text comes in as Unicode and each character becomes its code (codeOf); a character the
-//   alphabet lacks (a control byte that the table does not name among them) is held by kHeldPlace as the
-//   bridge holds every character the code page lacks (engine/unicode_bridge.h), and comes back as it was.
-//   The converted codes go back through characterOf.
-// - Text is matched as it stands: ѝ and и + U+0300 are two spellings, and a table that reads both names
-//   both. A combining mark belongs to the word of the letter before it.
-// - A table that names more characters than there are codes keeps the first kAlphabetCodes by code
-//   point; a rule with a character left out is not loaded, and the table check names its line.
-// - CyrillicLetters=All is the same idea over the code page: its codes are the code page's bytes, its
-//   classes allCyrillicClasses; it stays the fast byte path.
+// - Codes: every character of the code page is its byte, as in a table of the code page, so a table in
+//   UTF-8 that names only such characters converts exactly as the same table in the code page, and a
+//   word list or lexicon of code page bytes serves it as it stands. A character beyond the code page
+//   takes a byte that the table does not use: first the control bytes 0x01 to 0x08 and 0x0E to 0x1F,
+//   then the code page's signs (the rarest first: ‡ before ’ and the dashes), then its letters beyond
+//   А to я, then А to я. A character whose byte was given away, like every character the alphabet does
+//   not hold, is held in place by kHeldPlace at the edge (engine/unicode_bridge.h) and comes back as it
+//   was. The characters beyond the code page take their bytes in the order of their code points, with
+//   their case pairs, so a rule written in lower case reads a capital too.
+// - Classes: those of the code page (all its Cyrillic letters when the table asks for them) for the
+//   bytes that keep their character, but a character the table names is what it is among all the code
+//   page's letters (a table that writes љ reads it as a letter, with its capital); each other byte as its
+//   character is (engine/unicode_letters.h).
+//   A combining mark counts as a letter of both scripts without case or sound, so that it stays in the
+//   word of the letter before it.
+// - Text is matched as it stands: ѝ and и + U+0300 are two spellings, and a table that reads both
+//   names both.
+// - There are kAlphabetCodes bytes to share among the characters a table names beyond ASCII. A table
+//   that names more keeps those of its first lines (Common, then Cyr2Lat, then Lat2Cyr, then the
+//   bounding character); a rule with a character left out is not loaded, and the table check says so.
 #pragma once
 
 #include "engine/char_classes.h"
@@ -36,38 +40,60 @@ constexpr size_t kAlphabetCodes = 153;
 
 class Alphabet {
 public:
+    // The code page alone.
     Alphabet();
 
-    // Adds a character and its case pair (one that is its own code is always in). False when there is
-    // no code left for them, or for NUL; the alphabet is unchanged then. Codes follow the code points, so
-    // they may move while characters are added: read them after.
-    bool add(uint32_t codePoint);
-
-    // Whether a character is its own code: ASCII but NUL and the control bytes other than the blanks.
+    // Whether a character is its own code whatever the table: ASCII but NUL and the control bytes other
+    // than the blanks.
     static bool isOwnCode(uint32_t codePoint) {
         return codePoint < 0x80 && (codePoint >= 0x20 || (codePoint >= 9 && codePoint <= 13));
     }
-    // The code of a character; kHeldPlace when the alphabet lacks it, and for NUL.
+
+    // Adds a character that the table names, with its case pair. False when no byte is left for them,
+    // and for NUL, a surrogate or a character past U+FFFF, which are always held (so that each code is
+    // one UTF-16 unit); the alphabet is unchanged then. Codes move while characters are added: read
+    // them after.
+    bool add(uint32_t codePoint);
+
+    // The code of a character; kHeldPlace when the alphabet lacks it (its byte given to another
+    // character, or beyond the code page and not named), and for NUL.
     unsigned char codeOf(uint32_t codePoint) const {
-        return isOwnCode(codePoint) ? static_cast<unsigned char>(codePoint) : codeBeyondAscii(codePoint);
+        if (isOwnCode(codePoint))
+            return static_cast<unsigned char>(codePoint);
+        const int32_t byte = codePoint == 0 ? -1 : byteOfUnicode(codePoint);
+        if (byte >= 0)
+            return given_[byte] ? kHeldPlace : static_cast<unsigned char>(byte);
+        return codeBeyondCodePage(codePoint);
     }
-    // The character of a code; -1 for kHeldPlace and for a code no character has.
+    // The character of a code; -1 for kHeldPlace and NUL.
     int32_t characterOf(unsigned char code) const { return characters_[code]; }
 
-    // How many characters that are not their own code the alphabet holds.
-    size_t size() const { return count_; }
+    // How many characters beyond the code page the alphabet holds.
+    size_t beyondCodePage() const { return beyondCount_; }
 
-    // The classes of the alphabet's codes: ASCII as in allCyrillicClasses, every other code as its
-    // character is (unicodeLetterOf), case pairs within the alphabet, and ' and ’ joining the letters
-    // of a word. initCharClasses must have run.
-    void fillClasses(CharClassTable& classes) const;
+    // The classes of the alphabet's codes: `codePage`'s for the bytes that keep their character (those
+    // of the characters named as under allCyrillicClasses), each other one's from its character, case
+    // pairs within the alphabet. initCharClasses must have run.
+    void fillClasses(CharClassTable& classes, const CharClassTable& codePage) const;
 
 private:
-    unsigned char codeBeyondAscii(uint32_t codePoint) const;
+    unsigned char codeBeyondCodePage(uint32_t codePoint) const;
     void assignCodes();
 
-    uint32_t
-        sorted_[kAlphabetCodes]; // the characters not their own code, ascending; the i-th has the i-th code
-    size_t count_ = 0;
+    // The characters named that take one of the kAlphabetCodes bytes: those of the code page outside
+    // ASCII's own codes, and those beyond it, each list ascending.
+    uint32_t inCodePage_[kAlphabetCodes];
+    size_t inCodePageCount_ = 0;
+    uint32_t beyond_[kAlphabetCodes];
+    unsigned char beyondCodes_[kAlphabetCodes];
+    size_t beyondCount_ = 0;
+    bool given_[256]; // bytes given to a character beyond the code page
     int32_t characters_[256];
 };
+
+// The character of a code in the engine's text of that alphabet: a code that no character has (which
+// neither the alphabet's text nor its rules hold) comes back as U+FFFD.
+inline uint32_t characterOfCode(const Alphabet& alphabet, unsigned char code) {
+    const int32_t character = alphabet.characterOf(code);
+    return character < 0 ? 0xFFFD : static_cast<uint32_t>(character);
+}

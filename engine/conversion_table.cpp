@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -199,6 +200,7 @@ ConversionTable::~ConversionTable() {
     dropIndexes();
     freeRules({cyrToLatCapacity, cyrToLatCount, cyrToLatRules, cyrToLatReserved});
     freeRules({latToCyrCapacity, latToCyrCount, latToCyrRules, latToCyrReserved});
+    heapFree(ownLetters);
 }
 
 void ConversionTable::addCyrToLatRule(const char* cyrillic, const char* latin, int32_t priority,
@@ -231,6 +233,16 @@ void ConversionTable::useClasses(const CharClassTable& letters) {
     classes = &letters;
     if (indexState[LatToCyr] != IndexState::None || indexState[CyrToLat] != IndexState::None)
         sortRules();
+}
+
+bool ConversionTable::useAlphabet(const Alphabet& letters, const CharClassTable& codePage) {
+    void* memory = ownLetters ? ownLetters : heapAlloc(sizeof(OwnLetters));
+    if (!memory)
+        return false;
+    ownLetters = new (memory) OwnLetters{letters, {}};
+    letters.fillClasses(ownLetters->classes, codePage);
+    useClasses(ownLetters->classes);
+    return true;
 }
 
 void ConversionTable::sortRules() {

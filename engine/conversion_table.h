@@ -4,6 +4,7 @@
 // word_conversion.cpp converts one word, text_conversion.cpp a whole text (convertText).
 #pragma once
 
+#include "engine/alphabet.h"
 #include "engine/char_classes.h"
 #include "engine/conversion_rule.h"
 #include "engine/rule_index.h"
@@ -60,6 +61,13 @@ struct ConversionTable {
     // them. The indexes follow.
     void useClasses(const CharClassTable& letters);
 
+    // Makes this a table of its own letters (a table in UTF-8): a copy of `letters`, and the classes
+    // they have over those of `codePage`. Before the rules are added, which are then in the alphabet's
+    // codes. False, with the table unchanged, when memory cannot be had.
+    bool useAlphabet(const Alphabet& letters, const CharClassTable& codePage);
+    // The table's own letters; null for a table of code page 1251, whose codes are the code page's bytes.
+    const Alphabet* alphabet() const { return ownLetters ? &ownLetters->alphabet : nullptr; }
+
     // Puts both lists into matching order: longer keys first, then by comparePatternChars byte by
     // byte, then the higher priority; rules that are still equal keep the order they were added in.
     void sortRules();
@@ -102,6 +110,11 @@ private:
         return indexNow(direction);
     }
     const RuleIndex* indexNow(Direction direction) const;
+    struct OwnLetters {
+        Alphabet alphabet;
+        CharClassTable classes;
+    };
+    OwnLetters* ownLetters = nullptr; // owned
     // The slots each list's array really holds, at least its count: the capacity is had as rules come.
     int32_t cyrToLatReserved = 0;
     int32_t latToCyrReserved = 0;

@@ -41,10 +41,10 @@ MemoryBlock UnicodeToEngine::finish(size_t length) {
 }
 
 void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes,
-                                             unsigned char script, unsigned char bounding) {
+                                             unsigned char script, unsigned char bounding,
+                                             unsigned char apostrophe) {
     constexpr uint32_t kModifierApostrophe = 0x02BC;
-    constexpr unsigned char kApostrophe = 0x92; // ’
-    if (!classes.joins[kApostrophe] || heldCount_ == 0)
+    if (apostrophe == kHeldPlace || !classes.joins[apostrophe] || heldCount_ == 0)
         return;
     auto* bytes = static_cast<unsigned char*>(lockBlock(engineText));
     if (!bytes)
@@ -66,7 +66,7 @@ void UnicodeToEngine::readApostrophesInWords(MemoryBlock engineText, const CharC
         const size_t length = heldLength(held_[next]);
         const uint32_t character = heldCodePoint(held_ + next, length);
         if (character == kModifierApostrophe && !inPassage && betweenLetters(i)) {
-            bytes[i] = kApostrophe;
+            bytes[i] = apostrophe;
         } else {
             std::memmove(held_ + kept, held_ + next, length);
             kept += length;

@@ -49,8 +49,10 @@ public:
     // and is no longer held: it is the word's apostrophe, which the table's rules read (the shipped
     // ones drop it), and what they leave of it comes back as ’. Elsewhere it keeps its held place, and
     // so inside a passage of the `bounding` character (0 for none), which is copied as it stands.
+    // `apostrophe` is the code of ’ in the engine's text: its code page byte, or its code in a table's
+    // own alphabet (kHeldPlace when the alphabet has none: nothing is read then).
     void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script,
-                                unsigned char bounding = 0);
+                                unsigned char bounding = 0, unsigned char apostrophe = 0x92);
 
     // The characters set aside, one after another in their UTF-8 form, `heldSize` bytes in all.
     const unsigned char* held() const { return held_; }

@@ -52,12 +52,14 @@ void UnicodeConversion::readApostrophes() {
     if (!rulesReadApostrophe(table_, direction_))
         return;
     const bool toLatin = direction_ == CyrToLat;
+    const Alphabet* alphabet = table_.alphabet();
     text_.readApostrophesInWords(engineText_, *table_.classes, toLatin ? CC_CYRILLIC : CC_LATIN,
-                                 toLatin ? 0 : table_.boundingChar);
+                                 toLatin ? 0 : table_.boundingChar,
+                                 alphabet ? alphabet->codeOf(0x2019) : 0x92);
 }
 
 UnicodeOutcome UnicodeConversion::takeUtf8(const char* utf8, size_t size, size_t& badOffset) {
-    engineText_ = decodeUtf8(utf8, size, text_, badOffset);
+    engineText_ = decodeUtf8(utf8, size, text_, badOffset, table_.alphabet());
     if (!engineText_)
         return badOffset == SIZE_MAX ? UnicodeOutcome::NoMemory : UnicodeOutcome::InvalidText;
     readApostrophes();
@@ -65,7 +67,7 @@ UnicodeOutcome UnicodeConversion::takeUtf8(const char* utf8, size_t size, size_t
 }
 
 UnicodeOutcome UnicodeConversion::takeUtf16(const uint16_t* units, size_t length) {
-    engineText_ = decodeUtf16(units, length, text_);
+    engineText_ = decodeUtf16(units, length, text_, table_.alphabet());
     if (!engineText_)
         return UnicodeOutcome::NoMemory;
     readApostrophes();
@@ -108,7 +110,8 @@ UnicodeOutcome UnicodeConversion::writeUtf8(bool (*write)(const char* bytes, siz
     EngineToUnicode characters(text_);
     bool written = true;
     for (size_t from = 0; written && from < length_; from += kPiece) {
-        const size_t n = encodeUtf8(bytes_ + from, std::min(kPiece, length_ - from), characters, out);
+        const size_t n =
+            encodeUtf8(bytes_ + from, std::min(kPiece, length_ - from), characters, out, table_.alphabet());
         written = write(out, n, context);
     }
     heapFree(out);
@@ -126,7 +129,7 @@ MemoryBlock UnicodeConversion::utf16Block() {
         return nullptr;
     }
     EngineToUnicode characters(text_);
-    encodeUtf16(bytes_, length_, characters, out);
+    encodeUtf16(bytes_, length_, characters, out, table_.alphabet());
     out[units] = 0;
     unlockBlock(block);
     return block;

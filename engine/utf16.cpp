@@ -8,7 +8,8 @@ bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
 
-MemoryBlock decodeUtf16(const uint16_t* units, size_t length, UnicodeToEngine& text) {
+MemoryBlock decodeUtf16(const uint16_t* units, size_t length, UnicodeToEngine& text,
+                        const Alphabet* alphabet) {
     unsigned char* const start = text.open(length);
     if (!start)
         return nullptr;
@@ -17,7 +18,7 @@ MemoryBlock decodeUtf16(const uint16_t* units, size_t length, UnicodeToEngine& t
         uint32_t codePoint = units[i];
         if (isHighSurrogate(codePoint) && i + 1 < length && isLowSurrogate(units[i + 1]))
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
-        const unsigned char byte = engineByteOf(codePoint);
+        const unsigned char byte = alphabet ? alphabet->codeOf(codePoint) : engineByteOf(codePoint);
         if (byte == kHeldPlace && !text.hold(codePoint))
             return nullptr;
         *out++ = byte;
@@ -33,11 +34,14 @@ size_t utf16Length(size_t length, const UnicodeToEngine& text) {
     return units;
 }
 
-void encodeUtf16(const unsigned char* bytes, size_t length, EngineToUnicode& characters, uint16_t* out) {
+void encodeUtf16(const unsigned char* bytes, size_t length, EngineToUnicode& characters, uint16_t* out,
+                 const Alphabet* alphabet) {
     for (size_t i = 0; i < length; ++i) {
-        // Every byte but a held place is a character of the code page, all of which lie below U+10000.
-        const uint32_t character =
-            bytes[i] == kHeldPlace ? characters.nextHeld() : static_cast<uint32_t>(unicodeOfByte(bytes[i]));
+        // Every byte but a held place is a character of the code page or the alphabet, all of which lie
+        // below U+10000.
+        const uint32_t character = bytes[i] == kHeldPlace ? characters.nextHeld()
+                                   : alphabet             ? characterOfCode(*alphabet, bytes[i])
+                                                          : static_cast<uint32_t>(unicodeOfByte(bytes[i]));
         if (character > 0xFFFF) {
             *out++ = static_cast<uint16_t>(0xD800 + ((character - 0x10000) >> 10));
             *out++ = static_cast<uint16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));

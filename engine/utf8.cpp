@@ -53,29 +53,6 @@ const Tables& tables() {
 
 uint32_t pairAt(const unsigned char* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
 
-// The length of the sequence at `p` (1 to 4) with its code point, 0 when it is invalid or does not
-// end before `end`. Not inlined: its loads would be hoisted into the quick loop.
-[[gnu::noinline]] size_t sequenceAt(const unsigned char* p, const unsigned char* end, uint32_t& codePoint) {
-    const unsigned char lead = p[0];
-    const size_t length = lead < 0x80                    ? 1
-                          : lead >= 0xC2 && lead <= 0xDF ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (length == 0 || length > static_cast<size_t>(end - p))
-        return 0;
-    codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (p[k] & 0x3F);
-    }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 // Decodes into `out`, which has room for `size` bytes; the characters set aside go to `text`.
 // The length written, or SIZE_MAX with `badOffset` set.
 size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEngine& text,
@@ -119,7 +96,7 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
         if (end - p >= 2 && quick())
             continue;
         uint32_t codePoint = 0;
-        const size_t length = sequenceAt(p, end, codePoint);
+        const size_t length = utf8SequenceAt(p, end, codePoint);
         if (length == 0) {
             badOffset = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(utf8));
             return SIZE_MAX;
@@ -135,19 +112,76 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
     return static_cast<size_t>(out - start);
 }
 
+// The same for a table of its own letters: each character its code in the alphabet.
+size_t decodeInAlphabet(const char* utf8, size_t size, unsigned char* out, UnicodeToEngine& text,
+                        size_t& badOffset, const Alphabet& alphabet) {
+    unsigned char* const start = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    const auto* const end = p + size;
+    while (p != end) {
+        uint32_t codePoint = 0;
+        const size_t length = utf8SequenceAt(p, end, codePoint);
+        if (length == 0) {
+            badOffset = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(utf8));
+            return SIZE_MAX;
+        }
+        const unsigned char code = alphabet.codeOf(codePoint);
+        if (code == kHeldPlace && !text.hold(codePoint)) {
+            badOffset = SIZE_MAX;
+            return SIZE_MAX;
+        }
+        *out++ = code;
+        p += length;
+    }
+    return static_cast<size_t>(out - start);
+}
+
 } // namespace
 
-MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, size_t& badOffset) {
+// Not inlined: its loads would be hoisted into the quick loop.
+[[gnu::noinline]] size_t utf8SequenceAt(const unsigned char* p, const unsigned char* end,
+                                        uint32_t& codePoint) {
+    const unsigned char lead = p[0];
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || length > static_cast<size_t>(end - p))
+        return 0;
+    codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (p[k] & 0x3F);
+    }
+    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+    if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, size_t& badOffset,
+                       const Alphabet* alphabet) {
     unsigned char* room = text.open(size);
     if (!room) {
         badOffset = SIZE_MAX;
         return nullptr;
     }
-    const size_t length = decodeInto(utf8, size, room, text, badOffset);
+    const size_t length = alphabet ? decodeInAlphabet(utf8, size, room, text, badOffset, *alphabet)
+                                   : decodeInto(utf8, size, room, text, badOffset);
     return length == SIZE_MAX ? nullptr : text.finish(length);
 }
 
-size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out) {
+size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out,
+                  const Alphabet* alphabet) {
+    if (alphabet) {
+        char* const start = out;
+        for (size_t i = 0; i < length; ++i)
+            out += bytes[i] == kHeldPlace ? characters.putNextHeld(out)
+                                          : putUtf8(characterOfCode(*alphabet, bytes[i]), out);
+        return static_cast<size_t>(out - start);
+    }
     const uint32_t* encodings = tables().encodings;
     char* const start = out;
     auto one = [&](unsigned char byte) {

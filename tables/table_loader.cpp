@@ -2,8 +2,10 @@
 #include "tables/table_loader.h"
 
 #include "engine/char_classes.h"
+#include "engine/utf8.h"
 #include "platform/profile.h"
 #include "tables/table_lines.h"
+#include "tables/utf8_rules.h"
 
 #include "platform/heap.h"
 #include "platform/heap_array.h"
@@ -38,6 +40,10 @@ class SectionLines {
 public:
     SectionLines(FILE* stream, const SectionIndex* sections) : stream_(stream), sections_(sections) {}
 
+    // From now on the two texts of each line are handed on in the alphabet's codes, and a line whose
+    // texts are not valid UTF-8 or hold a character that has no code there is left out.
+    void readInCodesOf(const Alphabet* alphabet) { codes_ = alphabet; }
+
     // Moves to the line after the section's header; false when the section is missing.
     bool find(const char* name, TablePart part) {
         // "[", the name, ":", the part, "]": a name has at most 99 bytes and a part at most 7.
@@ -66,7 +72,11 @@ public:
             lines.count(line);
             if (IsSectionLine(line))
                 return true;
-            if (!IsCommentLine(line) && SplitRuleLine(line, a, b) == 2 && !apply(a, b, lines.line))
+            if (IsCommentLine(line) || SplitRuleLine(line, a, b) != 2)
+                continue;
+            if (codes_ && !(codesOf(*codes_, a, a, sizeof a) && codesOf(*codes_, b, b, sizeof b)))
+                continue;
+            if (!apply(a, b, lines.line))
                 return false;
         }
     }
@@ -74,6 +84,7 @@ public:
 private:
     FILE* stream_;
     const SectionIndex* sections_;
+    const Alphabet* codes_ = nullptr;
     int64_t place_ = -1;
     TableLineCount headerCount_;
 };
@@ -190,6 +201,34 @@ void readDictionaryFile(ReadOption readOption, ConversionTable& table) {
     std::strcpy(table.dictionaryFile, plainName ? file : "");
 }
 
+// The alphabet of a table in UTF-8: every character of its rule lines and its bounding character. A
+// line with invalid UTF-8 adds nothing.
+void collectAlphabet(SectionLines& lines, const char* name, const char* bounding, Alphabet& alphabet) {
+    for (TablePart part : {TablePart::Common, TablePart::Cyr2Lat, TablePart::Lat2Cyr})
+        if (lines.find(name, part))
+            lines.read([&](const char* a, const char* b, int32_t) {
+                char both[2 * kTableLineBuffer + 1];
+                std::snprintf(both, sizeof both, "%s%s", a, b);
+                addCharactersOf(alphabet, both);
+                return true;
+            });
+    uint32_t codePoint = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bounding);
+    if (utf8SequenceAt(p, p + std::strlen(bounding), codePoint) != 0)
+        alphabet.add(codePoint);
+}
+
+// The first character of the bounding option in the table's codes; 0 for none.
+unsigned char boundingCode(const Alphabet* alphabet, const char* bounding) {
+    if (!alphabet)
+        return static_cast<unsigned char>(bounding[0]);
+    uint32_t codePoint = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bounding);
+    const size_t length = utf8SequenceAt(p, p + std::strlen(bounding), codePoint);
+    const unsigned char code = length == 0 ? kHeldPlace : alphabet->codeOf(codePoint);
+    return code == kHeldPlace ? 0 : code;
+}
+
 } // namespace
 
 void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot* profile, const char* path,
@@ -203,15 +242,32 @@ void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot
             readProfileString(section, key, "", buffer, size, path);
     };
     // The letters first: a one-direction line replaces a Common pair compared in the table's letters.
+    // A table in UTF-8 has the code page's and those beyond it that its lines name.
     char letters[8];
+    char encoding[8];
+    char bounding[8];
     readOption("CyrillicLetters", letters, sizeof letters);
-    if (equalsAsciiIgnoreCase(letters, "All"))
-        table.useClasses(allCyrillicClasses);
+    readOption("Encoding", encoding, sizeof encoding);
+    readOption("NonTransBoundingChar", bounding, sizeof bounding);
+    SectionLines lines(stream, sections);
+    const CharClassTable& codePage = equalsAsciiIgnoreCase(letters, "All") ? allCyrillicClasses : charClasses;
+    if (equalsAsciiIgnoreCase(encoding, "UTF-8")) {
+        Alphabet alphabet;
+        collectAlphabet(lines, name, bounding, alphabet);
+        // Without memory for its letters the table stays empty: its lines read as code page bytes
+        // would be other letters.
+        if (!table.useAlphabet(alphabet, codePage)) {
+            reportOutOfMemory();
+            return;
+        }
+        lines.readInCodesOf(table.alphabet());
+    } else {
+        table.useClasses(codePage);
+    }
     // A direction line removes every rule of its two texts before it adds its own, which, line after
     // line, would search the list each time. The same rules in the same order come from reading the
     // direction sections first: a Common rule that one of their lines would remove is never added,
     // and of their own lines only the last of each pair stays. Without memory for that, line by line.
-    SectionLines lines(stream, sections);
     DirectionLines cyrToLat(table.classes->lower);
     DirectionLines latToCyr(table.classes->lower);
     if (cyrToLat.read(lines, name, TablePart::Cyr2Lat) && latToCyr.read(lines, name, TablePart::Lat2Cyr)) {
@@ -231,8 +287,6 @@ void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot
         applySectionsInOrder(lines, name, table);
     }
     readDictionaryFile(readOption, table);
-    char bounding[2];
-    readOption("NonTransBoundingChar", bounding, sizeof bounding);
-    table.boundingChar = static_cast<unsigned char>(bounding[0]);
+    table.boundingChar = boundingCode(table.alphabet(), bounding);
     table.sortRules();
 }

@@ -10,6 +10,7 @@
 #include "tables/table_lines.h"
 #include "tables/table_registry.h"
 #include "tables/text_index.h"
+#include "tables/utf8_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,8 +141,14 @@ private:
     void ruleLine(const char* piece) {
         char first[kTableLineBuffer];
         char second[kTableLineBuffer];
-        if (!lines_.continued && !IsCommentLine(piece) && SplitRuleLine(piece, first, second) == 1)
+        const int words = lines_.continued || IsCommentLine(piece) ? 0 : SplitRuleLine(piece, first, second);
+        if (words == 1)
             warn(format("a rule needs two words: \"%s\" alone is not read", first));
+        const Alphabet* alphabet =
+            table_ >= 0 && registry_.tables ? registry_.tables[table_].alphabet() : nullptr;
+        if (const char* problem =
+                words == 2 && alphabet ? utf8RuleProblem(*alphabet, first, second) : nullptr)
+            warn(problem);
     }
 
     void optionsLine(const char* piece) {

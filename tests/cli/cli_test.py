@@ -348,6 +348,22 @@ class Cli(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn(b"empty.ini:1: warning: the file names no table", out)
 
+    def test_a_table_in_utf8_converts_utf8_and_refuses_cp1251(self):
+        table = ("[Sr:Options]\nEncoding=UTF-8\n[Sr:Common]\nа a\nђ đ\nк k\nљ lj\nу u\nб b\nв v\n"
+                 "\xff x\n").encode()
+        self.write("sr.ini", table.replace(b"\xc3\xbf", b"\xff"))
+        code, out, err = self.run_cli("--to-latin", "--ini", "sr.ini", stdin="Љубав, ђак! ЉУБАВ".encode())
+        self.assertEqual((code, err), (0, b""))
+        self.assertEqual(out.decode(), "Ljubav, đak! LJUBAV")
+        code, out, _ = self.run_cli("--to-cyrillic", "--ini", "sr.ini", stdin="Ljubav, đak! LJUBAV".encode())
+        self.assertEqual(out.decode(), "Љубав, ђак! ЉУБАВ")
+        self.expect_error(1, '--cp1251 converts with tables of code page 1251 only; the table "Sr" is in UTF-8',
+                          "--to-latin", "--cp1251", "--ini", "sr.ini", stdin="а".encode("cp1251"))
+        code, out, err = self.run_cli("--check", "--ini", "sr.ini")
+        self.assertEqual(code, 1, err)
+        self.assertEqual(out.decode().splitlines(), ["sr.ini:11: warning: the rule is not valid UTF-8, as the "
+                                                     "table's Encoding says it is: it is not read"])
+
     def steps_name_their_lines(self, explanation):
         """Every rule an explanation shows stands on the line of MORVANE.INI it names."""
         with open(os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI"), "rb") as f:

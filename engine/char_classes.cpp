@@ -144,8 +144,22 @@ void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, 
     }
     case WC_MIXED: {
         // Each output letter follows the source letter at the proportional place; bytes without case (an
-        // apostrophe, written or dropped) take no share on either side.
-        const auto cased = [&classes](unsigned char c) { return hasClass(classes, c, CC_UPPER | CC_LOWER); };
+        // apostrophe, written or dropped) take no share on either side. A letter without case (ʹ for ь in
+        // a table of its own letters; every letter of the code page has one) takes its share, and
+        // follows the nearest letter with case; a combining mark, of both scripts, takes none.
+        const auto cased = [&classes](unsigned char c) {
+            const unsigned char script = classOf(classes, c) & (CC_LATIN | CC_CYRILLIC);
+            return hasClass(classes, c, CC_UPPER | CC_LOWER) || script == CC_LATIN || script == CC_CYRILLIC;
+        };
+        const auto lowerAt = [&](int32_t i) {
+            for (int32_t k = i; k >= 0; --k)
+                if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
+                    return hasClass(classes, word[k], CC_LOWER);
+            for (int32_t k = i + 1; k < length; ++k)
+                if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
+                    return hasClass(classes, word[k], CC_LOWER);
+            return true;
+        };
         uint64_t outLetters = 0;
         for (uint32_t j = 0; j < n; ++j)
             outLetters += cased(out[j]);
@@ -165,8 +179,10 @@ void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, 
             const uint64_t wanted = k++ * (sourceLetters - 1) / d + 1;
             while (reached < wanted)
                 reached += cased(word[++at]);
-            out[j] = hasClass(classes, word[at], CC_LOWER) ? lowerChar(classes, out[j])
-                                                           : upperChar(classes, out[j]);
+            const bool lower = hasClass(classes, word[at], CC_UPPER | CC_LOWER)
+                                   ? hasClass(classes, word[at], CC_LOWER)
+                                   : lowerAt(at);
+            out[j] = lower ? lowerChar(classes, out[j]) : upperChar(classes, out[j]);
         }
         break;
     }

@@ -47,10 +47,14 @@ std::string folded(const CharClassTable& classes, const char* text) {
     return out;
 }
 
+// A combining mark, of both scripts, is a letter of neither here.
 bool holdsLetterOf(const CharClassTable& classes, const char* text, unsigned char script) {
-    return (classesOf(classes, reinterpret_cast<const unsigned char*>(text),
-                      static_cast<uint32_t>(std::strlen(text))) &
-            script) != 0;
+    for (; *text; ++text) {
+        const unsigned char flags = classOf(classes, static_cast<unsigned char>(*text));
+        if ((flags & (CC_LATIN | CC_CYRILLIC)) == script)
+            return true;
+    }
+    return false;
 }
 
 const char* scriptName(unsigned char script) { return script == CC_CYRILLIC ? "Cyrillic" : "Latin"; }

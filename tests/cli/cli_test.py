@@ -357,8 +357,12 @@ class Cli(unittest.TestCase):
         self.assertEqual(out.decode(), "Ljubav, đak! LJUBAV")
         code, out, _ = self.run_cli("--to-cyrillic", "--ini", "sr.ini", stdin="Ljubav, đak! LJUBAV".encode())
         self.assertEqual(out.decode(), "Љубав, ђак! ЉУБАВ")
-        self.expect_error(1, '--cp1251 converts with tables of code page 1251 only; the table "Sr" is in UTF-8',
+        self.expect_error(1, 'the table "Sr" has letters beyond code page 1251: --cp1251 cannot convert with it',
                           "--to-latin", "--cp1251", "--ini", "sr.ini", stdin="а".encode("cp1251"))
+        # A table in UTF-8 of the code page's letters alone is the same table as in the code page.
+        self.write("cp.ini", "[Cp:Options]\nEncoding=UTF-8\n[Cp:Common]\nа a\nљ lj\n".encode())
+        code, out, _ = self.run_cli("--to-latin", "--cp1251", "--ini", "cp.ini", stdin="Љаб".encode("cp1251"))
+        self.assertEqual((code, out), (0, "Ljaб".encode("cp1251")))
         code, out, err = self.run_cli("--check", "--ini", "sr.ini")
         self.assertEqual(code, 1, err)
         self.assertEqual(out.decode().splitlines(), ["sr.ini:11: warning: the rule is not valid UTF-8, as the "
@@ -367,7 +371,7 @@ class Cli(unittest.TestCase):
     def steps_name_their_lines(self, explanation):
         """Every rule an explanation shows stands on the line of MORVANE.INI it names."""
         with open(os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI"), "rb") as f:
-            lines = f.read().decode("cp1251").splitlines()
+            lines = f.read().decode("cp1251", errors="replace").splitlines()  # its tables in UTF-8 too
         steps = [line.split() for line in explanation.splitlines() if "MORVANE.INI:" in line]
         self.assertTrue(steps)
         for key, target, place in steps:

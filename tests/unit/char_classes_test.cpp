@@ -229,3 +229,16 @@ TEST(CharClasses, WordCaseAndItsRestorationWithOtherLettersAndAnApostrophe) {
         EXPECT_EQ(utf8(out), c.restored) << c.word;
     }
 }
+
+// The case pattern of a word gives a letter without case a share of its own (engine/alphabet.h): in the
+// code page's classes there is none, so words of the code page keep their case as they always have.
+TEST(CharClasses, EveryLetterOfTheCodePageHasACase) {
+    initCharClasses();
+    for (const CharClassTable* classes : {&charClasses, &allCyrillicClasses})
+        for (int c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (hasClass(*classes, byte, CC_LATIN | CC_CYRILLIC)) {
+                EXPECT_TRUE(hasClass(*classes, byte, CC_UPPER | CC_LOWER)) << c;
+            }
+        }
+}

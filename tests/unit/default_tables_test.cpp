@@ -1,10 +1,13 @@
 // The shipped MORVANE.INI against the romanisations and spellings of tests/data/default_tables.tsv.
+#include "engine/unicode_conversion.h"
+#include "engine/utf8.h"
 #include "engine_support.h"
 #include "tables/table_file.h"
 #include "test_support.h"
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +49,40 @@ std::vector<Example> readExamples() {
     return examples;
 }
 
+bool append(const char* bytes, size_t size, void* context) {
+    static_cast<std::string*>(context)->append(bytes, size);
+    return true;
+}
+
+// A UTF-8 text through the Unicode conversion, as the converter and the clipboard take it.
+std::optional<std::string> unicodeConverted(ConversionTable& table, Direction direction,
+                                            const std::string& text) {
+    UnicodeConversion conversion(table, direction);
+    size_t bad = 0;
+    std::string out;
+    if (conversion.takeUtf8(text.data(), text.size(), bad) != UnicodeOutcome::Converted ||
+        conversion.convert() != UnicodeOutcome::Converted ||
+        conversion.writeUtf8(append, &out) != UnicodeOutcome::Converted)
+        return std::nullopt;
+    return out;
+}
+
+// The code points of a UTF-8 text.
+std::vector<uint32_t> codePointsOf(const std::string& text) {
+    std::vector<uint32_t> points;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p != end) {
+        uint32_t c = 0;
+        const size_t length = utf8SequenceAt(p, end, c);
+        if (length == 0)
+            return {};
+        points.push_back(c);
+        p += length;
+    }
+    return points;
+}
+
 } // namespace
 
 TEST(DefaultTables, ShippedTablesGiveTheOfficialRomanisations) {
@@ -57,7 +94,15 @@ TEST(DefaultTables, ShippedTablesGiveTheOfficialRomanisations) {
     for (const Example& example : examples) {
         const int32_t index = registry.findByName(example.table.c_str());
         ASSERT_GE(index, 0) << "no table " << example.table << " (line " << example.line << ")";
-        const auto out = convertText(registry.tables[index], example.direction, cp1251(example.input));
+        ConversionTable& table = registry.tables[index];
+        // A table in UTF-8 takes its text in Unicode; one of the code page, as bytes.
+        if (table.alphabet()) {
+            const auto out = unicodeConverted(table, example.direction, example.input);
+            ASSERT_TRUE(out.has_value()) << example.line;
+            EXPECT_EQ(*out, example.expected) << "line " << example.line << ": " << example.input;
+            continue;
+        }
+        const auto out = convertText(table, example.direction, cp1251(example.input));
         ASSERT_TRUE(out.has_value()) << example.line;
         EXPECT_EQ(utf8(*out), example.expected) << "line " << example.line << ": " << example.input;
     }
@@ -96,5 +141,46 @@ TEST(DefaultTables, LatinToCyrillicLeavesNoLatinLetter) {
             const std::string word = out->substr(start, end - start);
             EXPECT_TRUE(std::none_of(word.begin(), word.end(), isLatin)) << name << ": " << utf8(word);
         }
+    }
+}
+
+// ISO 9 writes every Cyrillic letter of the code page as Latin and reads it back exactly: each letter in
+// words of every case, and every Cyrillic text of the cases above, whatever its language.
+TEST(DefaultTables, Iso9LeavesNoCyrillicLetterAndComesBackExactly) {
+    initCharClasses();
+    TableRegistry registry;
+    FileTime time = 0;
+    ASSERT_TRUE(ScanTableFile(registry, MORVANE_SOURCE_DIR "/data/MORVANE.INI", false, &time));
+    const int32_t index = registry.findByName("ISO 9");
+    ASSERT_GE(index, 0);
+    ConversionTable& table = registry.tables[index];
+    std::vector<std::string> texts;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (!hasClass(allCyrillicClasses, b, CC_LOWER | CC_CYRILLIC) ||
+            !hasClass(allCyrillicClasses, b, CC_LOWER))
+            continue;
+        const std::string lower(1, static_cast<char>(b));
+        const std::string upper(1, static_cast<char>(upperChar(allCyrillicClasses, b)));
+        for (const std::string& word :
+             {lower, upper, lower + cp1251("а") + lower, upper + cp1251("а") + lower,
+              upper + cp1251("А") + upper, cp1251("бо") + lower + cp1251("ка")}) {
+            // ʺ and ʹ have no capital: a word that begins with Ъ or Ь and goes on in lower case comes
+            // back with ъ or ь. In capitals, and inside words, they come back.
+            const bool capitalSign =
+                (b == 0xFA || b == 0xFC) && word[0] == upper[0] && word != upper + cp1251("А") + upper;
+            if (!capitalSign)
+                texts.push_back(utf8(word));
+        }
+    }
+    for (const Example& example : readExamples())
+        if (example.direction == CyrToLat)
+            texts.push_back(example.input);
+    for (const std::string& text : texts) {
+        const auto latin = unicodeConverted(table, CyrToLat, text);
+        ASSERT_TRUE(latin.has_value()) << text;
+        for (uint32_t c : codePointsOf(*latin))
+            EXPECT_FALSE(c >= 0x0400 && c <= 0x045F) << text << " gives " << *latin;
+        EXPECT_EQ(unicodeConverted(table, LatToCyr, *latin), text) << "through " << *latin;
     }
 }

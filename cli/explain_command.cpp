@@ -164,7 +164,7 @@ private:
             failed_ = true;
     }
 
-    std::string shown(const std::string& bytes) const { return shownText(bytes, cp1251_); }
+    std::string shown(const std::string& bytes) const { return shownText(bytes, cp1251_, table_.alphabet()); }
 
     // Code page 1251 has no arrow: the whole report is in the output's encoding, so it makes do.
     const char* arrow() const { return cp1251_ ? " -> " : " \xE2\x86\x92 "; }

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
-std::string shownText(const char* bytes, size_t length, bool cp1251) {
+std::string shownText(const char* bytes, size_t length, bool cp1251, const Alphabet* alphabet) {
     if (cp1251)
         return std::string(bytes, length);
     std::string out;
     for (size_t i = 0; i < length; ++i) {
-        const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(bytes[i]));
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const int32_t unicode = alphabet ? alphabet->characterOf(byte) : unicodeOfByte(byte);
         char utf8[4];
         out.append(utf8, putUtf8(unicode < 0 ? 0xFFFD : static_cast<uint32_t>(unicode), utf8));
     }

@@ -357,6 +357,11 @@ class Cli(unittest.TestCase):
         self.assertEqual(out.decode(), "Ljubav, đak! LJUBAV")
         code, out, _ = self.run_cli("--to-cyrillic", "--ini", "sr.ini", stdin="Ljubav, đak! LJUBAV".encode())
         self.assertEqual(out.decode(), "Љубав, ђак! ЉУБАВ")
+        # An explanation shows the table's letters as they are, not the bytes they take.
+        code, out, _ = self.run_cli("--to-latin", "--explain", "--ini", "sr.ini", stdin="ђак".encode())
+        self.assertEqual(code, 0)
+        self.assertIn("ђак → đak", out.decode())
+        self.assertIn("ђ đ  sr.ini:5", out.decode())
         self.expect_error(1, 'the table "Sr" has letters beyond code page 1251: --cp1251 cannot convert with it',
                           "--to-latin", "--cp1251", "--ini", "sr.ini", stdin="а".encode("cp1251"))
         # A table in UTF-8 of the code page's letters alone is the same table as in the code page.

@@ -4,6 +4,7 @@
 #include "engine/char_classes.h"
 #include "platform/heap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -121,6 +122,106 @@ PositionAction actionFor(const RuleIndex& index, const KeyBytes* keys, int b, in
     return position;
 }
 
+// Whether rule a's key comes before b's in a group's order, the group's shape first: the form, the
+// letter a look-behind key tests, the length and the places of the pattern characters past `from`; then
+// the letters there, folded; then the list order.
+bool comesBeforeInGroup(const RuleIndex& index, int32_t a, int32_t b) {
+    const PreparedRule& x = index.prepared[a];
+    const PreparedRule& y = index.prepared[b];
+    if (x.form != y.form)
+        return x.form < y.form;
+    if (x.form == KeyForm::LookBehind && x.key[0] != y.key[0])
+        return x.key[0] < y.key[0];
+    if (x.keyLength != y.keyLength)
+        return x.keyLength < y.keyLength;
+    const int32_t from = keyByteAtPosition(x) + 2;
+    for (int32_t k = from; k < x.keyLength; ++k) {
+        const unsigned char p = isPatternChar(x.key[k]) ? x.key[k] : 0;
+        const unsigned char q = isPatternChar(y.key[k]) ? y.key[k] : 0;
+        if (p != q)
+            return p < q;
+    }
+    for (int32_t k = from; k < x.keyLength; ++k) {
+        if (isPatternChar(x.key[k]))
+            continue;
+        const unsigned char p = lowerChar(*index.classes, x.key[k]);
+        const unsigned char q = lowerChar(*index.classes, y.key[k]);
+        if (p != q)
+            return p < q;
+    }
+    return a < b;
+}
+
+bool sameShape(const RuleIndex& index, int32_t a, int32_t b) {
+    const PreparedRule& x = index.prepared[a];
+    const PreparedRule& y = index.prepared[b];
+    if (x.form != y.form || x.keyLength != y.keyLength ||
+        (x.form == KeyForm::LookBehind && x.key[0] != y.key[0]))
+        return false;
+    for (int32_t k = keyByteAtPosition(x) + 2; k < x.keyLength; ++k)
+        if ((isPatternChar(x.key[k]) ? x.key[k] : 0) != (isPatternChar(y.key[k]) ? y.key[k] : 0))
+            return false;
+    return true;
+}
+
+// Where a split byte's group offsets lie: after its next bytes' offsets, in the block the index owns.
+int32_t* groupOffsetsOf(RuleIndex& index, int b) {
+    return index.nextOffsets + (index.splitBy[b] - index.nextOffsets) + 257;
+}
+
+// Groups the candidates of every split byte's crowded next bytes. False when memory for it cannot be had.
+bool groupCrowdedPairs(RuleIndex& index) {
+    int64_t grouped = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!index.splitBy[b])
+            continue;
+        std::fill_n(groupOffsetsOf(index, b), 257, 0);
+        for (int n = 0; n < 256; ++n)
+            if (index.splitBy[b][n + 1] - index.splitBy[b][n] > kGroupAbove)
+                grouped += index.splitBy[b][n + 1] - index.splitBy[b][n];
+    }
+    if (grouped == 0)
+        return true;
+    const auto size = static_cast<size_t>(grouped);
+    index.groupRules = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * size));
+    index.groups = static_cast<RuleIndex::Group*>(heapAlloc(sizeof(RuleIndex::Group) * size));
+    if (!index.groupRules || !index.groups)
+        return false;
+    int32_t rules = 0;
+    int32_t groups = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!index.splitBy[b])
+            continue;
+        const int32_t* split = index.splitBy[b];
+        int32_t* groupAt = groupOffsetsOf(index, b);
+        for (int n = 0; n < 256; ++n) {
+            groupAt[n] = groups;
+            if (split[n + 1] - split[n] <= kGroupAbove)
+                continue;
+            int32_t* first = index.groupRules + rules;
+            for (int32_t e = split[n]; e < split[n + 1]; ++e)
+                index.groupRules[rules++] = index.byNext[2 * e];
+            int32_t* last = index.groupRules + rules;
+            std::sort(first, last, [&](int32_t x, int32_t y) { return comesBeforeInGroup(index, x, y); });
+            RuleIndex::Group* bucket = index.groups + groups;
+            for (int32_t* at = first; at < last; ++groups) {
+                RuleIndex::Group& group = index.groups[groups];
+                group.first = static_cast<int32_t>(at - index.groupRules);
+                group.firstRule = *at;
+                for (++at; at < last && sameShape(index, at[-1], *at); ++at)
+                    group.firstRule = std::min(group.firstRule, *at);
+                group.last = static_cast<int32_t>(at - index.groupRules);
+            }
+            std::sort(bucket, index.groups + groups,
+                      [](const RuleIndex::Group& x, const RuleIndex::Group& y) {
+                          return x.firstRule < y.firstRule;
+                      });
+        }
+        groupAt[256] = groups;
+    }
+    return true;
+}
+
 // Splits the candidates of every crowded byte by the byte after the position; a byte whose split would
 // hold too many entries stays whole. False when memory for it cannot be had.
 bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matches) {
@@ -149,7 +250,7 @@ bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matc
         return true;
     index.byNext = static_cast<int32_t*>(heapAlloc(2 * sizeof(int32_t) * static_cast<size_t>(total)));
     index.nextOffsets =
-        static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 257 * static_cast<size_t>(splitCount)));
+        static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 2 * 257 * static_cast<size_t>(splitCount)));
     if (!index.byNext || !index.nextOffsets)
         return false;
     unsigned char every[256];
@@ -189,9 +290,9 @@ bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matc
         }
         filled = offsets[256];
         index.splitBy[b] = offsets;
-        offsets += 257;
+        offsets += 2 * 257;
     }
-    return true;
+    return groupCrowdedPairs(index);
 }
 
 // `lookBehind[b]`: whether a look-behind rule is among byte b's candidates.
@@ -368,7 +469,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
 void freeRuleIndex(RuleIndex& index) {
     // Every added rule drops the indexes: an index that holds nothing is left as it is, not cleared.
     if (!index.prepared && !index.byByte && !index.wordStart && !index.actions && !index.byNext &&
-        !index.nextOffsets && !index.perByte)
+        !index.nextOffsets && !index.groups && !index.groupRules && !index.perByte)
         return;
     const bool shared = index.actions && !index.perByte;
     heapFree(index.perByte);
@@ -380,5 +481,7 @@ void freeRuleIndex(RuleIndex& index) {
     heapFree(index.actions);
     heapFree(index.byNext);
     heapFree(index.nextOffsets);
+    heapFree(index.groups);
+    heapFree(index.groupRules);
     index = RuleIndex{};
 }

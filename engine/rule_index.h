@@ -2,6 +2,15 @@
 //
 // The scan then tries only those, in list order, instead of every rule; what it finds is the same first
 // match, because a rule left out cannot match there.
+//
+// Keys that share their first bytes would still be tried one by one, so that a file of many such keys
+// made the work at a position grow with them. A crowded pair of bytes therefore keeps its rules in
+// groups of one shape (form, length, and where the key holds # $ ^), each sorted by its letters folded:
+// a binary search finds a group's first match. The groups are searched in the order of their first rule
+// and no further than the best match found. For keys of letters the shapes are bounded by the keys'
+// lengths (127 at most); # and $ inside keys make more shapes, each one test of a few bytes. Chosen over
+// a trie, whose walk the pattern characters would make branch, and over a deeper split, because any
+// depth can be shared.
 #pragma once
 
 #include "engine/char_classes.h"
@@ -56,8 +65,16 @@ struct RuleIndex {
     // tries only those that can match before that byte: splitBy[b], when not null, holds 257 offsets
     // into byNext, the candidates for each next byte n from splitBy[b][n], in list order. An entry of
     // byNext is two numbers: the rule, and the key byte it needs two places on (folded), 0 for any.
-    int32_t* byNext = nullptr;         // owned
-    int32_t* nextOffsets = nullptr;    // owned: every split byte's 257 offsets
+    int32_t* byNext = nullptr;      // owned
+    int32_t* nextOffsets = nullptr; // owned: every split byte's 257 offsets, then its 257 group offsets
+    // A split byte's candidates for a next byte n, when more than kGroupAbove, are also kept in groups:
+    // splitBy[b][257 + n] to splitBy[b][257 + n + 1] - 1 of `groups`, ordered by their first rule.
+    struct Group {
+        int32_t first, last; // into groupRules
+        int32_t firstRule;   // the least rule number in it
+    };
+    Group* groups = nullptr;           // owned
+    int32_t* groupRules = nullptr;     // owned: each group's rules, by their folded letters, then by number
     const int32_t** splitBy = nullptr; // 256, into nextOffsets
     // The arrays of 256 or 257 above lie in one block of their own; the index of an empty list shares
     // one that no list owns, so that a table without rules costs next to nothing.
@@ -75,6 +92,8 @@ constexpr uint32_t kMostActions = 8192;
 constexpr int32_t kSplitAbove = 64;
 constexpr int32_t kSplitGrowth = 8;
 constexpr int32_t kSplitSlack = 1 << 16;
+// A split byte's candidates for one next byte are grouped when they are more than this.
+constexpr int32_t kGroupAbove = 32;
 
 // False, with nothing left allocated, when memory for it cannot be had.
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
@@ -104,6 +123,101 @@ inline Candidates candidatesAt(const RuleIndex& index, unsigned char here, unsig
     return {index.byByte + index.start[here], index.byByte + index.start[here + 1], 1};
 }
 
+inline bool isPatternChar(unsigned char c) { return c == '#' || c == '$' || c == '^'; }
+
+// The order of a group's rules: the key's bytes from `from` on, letters folded, the pattern characters
+// passed over (every rule of the group has them at the same places); a word that ends first comes before.
+template <typename End>
+int compareGroupKey(const RuleIndex& index, const PreparedRule& rule, int32_t from, const unsigned char* word,
+                    const End& end, int32_t at) {
+    for (int32_t k = from; k < rule.keyLength; ++k, ++at) {
+        if (isPatternChar(rule.key[k]))
+            continue;
+        if (end.endsAt(word, at))
+            return 1;
+        const unsigned char key = lowerChar(*index.classes, rule.key[k]);
+        const unsigned char here = lowerChar(*index.classes, word[at]);
+        if (key != here)
+            return key < here ? -1 : 1;
+    }
+    return 0;
+}
+
+// Whether the word at p has what the group's shape asks past its letters: the letter before a
+// look-behind key, the classes of # and $, and the word's end for ^.
+template <typename End>
+bool fitsGroupShape(const RuleIndex& index, const PreparedRule& rule, int32_t from, const unsigned char* word,
+                    const End& end, int32_t p, bool wordGoesOn) {
+    if (rule.form == KeyForm::LookBehind &&
+        (p < 1 || !patternCharMatches(*index.classes, rule.key[0], word[p - 1])))
+        return false;
+    if (from < rule.keyLength && !wordGoesOn)
+        return false;
+    int32_t at = p + 2;
+    for (int32_t k = from; k < rule.keyLength; ++k, ++at) {
+        if (end.endsAt(word, at))
+            return k + 1 == rule.keyLength && rule.key[k] == '^';
+        if (isPatternChar(rule.key[k]) && !patternCharMatches(*index.classes, rule.key[k], word[at]))
+            return false;
+    }
+    return true;
+}
+
+// The first rule in list order of those groups that matches at p, whose byte and the next the groups
+// were found for; null when none does. Out of line, so that the split byte's own loop stays small.
+template <typename End>
+[[gnu::noinline]] const PreparedRule*
+firstMatchInGroups(const RuleIndex& index, const RuleIndex::Group* group, const RuleIndex::Group* last,
+                   const unsigned char* word, const End& end, int32_t p, bool wordGoesOn) {
+    int32_t best = INT32_MAX;
+    for (; group < last && group->firstRule < best; ++group) {
+        const PreparedRule& shape = index.prepared[index.groupRules[group->first]];
+        const int32_t from = keyByteAtPosition(shape) + 2;
+        if (!fitsGroupShape(index, shape, from, word, end, p, wordGoesOn))
+            continue;
+        // The first rule whose letters are not below the word's.
+        const int32_t* low = index.groupRules + group->first;
+        int32_t count = group->last - group->first;
+        while (count > 0) {
+            const int32_t half = count / 2;
+            if (compareGroupKey(index, index.prepared[low[half]], from, word, end, p + 2) < 0) {
+                low += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        if (low < index.groupRules + group->last &&
+            compareGroupKey(index, index.prepared[*low], from, word, end, p + 2) == 0 && *low < best)
+            best = *low;
+    }
+    return best == INT32_MAX ? nullptr : &index.prepared[best];
+}
+
+// firstMatchingCandidate for a split byte; out of line, so that the scan of a table without one stays
+// as lean as it was.
+template <typename End>
+[[gnu::noinline]] const PreparedRule*
+firstMatchingSplitCandidate(const RuleIndex& index, const PositionAction& position, const unsigned char* word,
+                            const End& end, int32_t p, unsigned char next) {
+    const Candidates candidates = candidatesAt(index, word[p], next);
+    // Only a crowded pair has groups, so the test needs nothing more read.
+    if (candidates.last - candidates.first > 2 * kGroupAbove) {
+        const int32_t* groupAt = index.splitBy[word[p]] + 257;
+        return firstMatchInGroups(index, index.groups + groupAt[next], index.groups + groupAt[next + 1], word,
+                                  end, p, next != 0);
+    }
+    // A split byte's rules are many: the byte two places on turns most of them away before their keys
+    // are read. Past the word's end nothing but 0 stands there.
+    const int32_t then = next ? lowerChar(*index.classes, word[p + 2]) : 0;
+    for (const int32_t* candidate = candidates.first + 2 * position.skip; candidate < candidates.last;
+         candidate += 2)
+        if ((candidate[1] == 0 || candidate[1] == then) &&
+            keyMatchesAfterPosition(*index.classes, index.prepared[candidate[0]], word, end, p))
+            return &index.prepared[candidate[0]];
+    return nullptr;
+}
+
 // The first rule after those the action skips that matches at p; null when none does. `next` is the
 // byte the action was found for: the word's byte after p, or 0 past its end.
 template <typename End>
@@ -111,20 +225,12 @@ const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const Positio
                                            const unsigned char* word, const End& end, int32_t p,
                                            unsigned char next) {
     const Candidates candidates = candidatesAt(index, word[p], next);
-    const int32_t* candidate = candidates.first + candidates.stride * position.skip;
-    if (candidates.stride == 1) {
-        for (; candidate < candidates.last; ++candidate)
-            if (keyMatchesAfterPosition(*index.classes, index.prepared[*candidate], word, end, p))
-                return &index.prepared[*candidate];
-        return nullptr;
-    }
-    // A split byte's rules are many: the byte two places on turns most of them away before their keys
-    // are read. Past the word's end nothing but 0 stands there.
-    const int32_t then = next ? lowerChar(*index.classes, word[p + 2]) : 0;
-    for (; candidate < candidates.last; candidate += 2)
-        if ((candidate[1] == 0 || candidate[1] == then) &&
-            keyMatchesAfterPosition(*index.classes, index.prepared[candidate[0]], word, end, p))
-            return &index.prepared[candidate[0]];
+    if (candidates.stride != 1)
+        return firstMatchingSplitCandidate(index, position, word, end, p, next);
+    for (const int32_t* candidate = candidates.first + position.skip; candidate < candidates.last;
+         ++candidate)
+        if (keyMatchesAfterPosition(*index.classes, index.prepared[*candidate], word, end, p))
+            return &index.prepared[*candidate];
     return nullptr;
 }
 

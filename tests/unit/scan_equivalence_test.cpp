@@ -587,3 +587,111 @@ TEST(ScanEquivalence, ManyLookBehindKeysKeepTheIndexBoundedAndScanTheSame) {
         EXPECT_EQ(convertWord(empty, CyrToLat, cp1251("Щом")), cp1251("Щом"));
     }
 }
+
+TEST(ScanEquivalence, KeysThatShareTheirFirstBytesScanTheSame) {
+    // Every key begins with the same few bytes; after them letters of either case, # $ and a closing ^,
+    // in each key form, so that a crowded pair of bytes holds rules of many shapes.
+    std::mt19937 random(25250);
+    const std::string tails = "abhstyAB#$";
+    for (int round = 0; round < 12; ++round) {
+        ConversionTable table;
+        const std::string prefix = round % 3 == 0 ? "ab" : round % 3 == 1 ? "abs" : "aBsTa";
+        const int crowd = round % 2 ? 3000 : 200;
+        for (int r = 0; r < crowd; ++r) {
+            const char* const marks[] = {"", "", "", "#", "$"};
+            std::string key = marks[random() % 5] + prefix;
+            for (size_t n = random() % 4; n > 0; --n)
+                key += tails[random() % tails.size()];
+            if (random() % 8 == 0)
+                key += '^';
+            table.addLatToCyrRule(key.c_str(), lowered(randomKey(random)).c_str(),
+                                  static_cast<int32_t>(random() % 2));
+        }
+        table.addLatToCyrRule("a", cp1251("а").c_str(), 0);
+        table.sortRules();
+        std::vector<std::string> words;
+        for (int w = 0; w < 300; ++w) {
+            std::string word = randomWord(random, true);
+            // The shared bytes often, at the start, inside and at the end of a word, in either case.
+            for (size_t at = random() % 3; at < 12; at += 1 + random() % 6)
+                word.insert(std::min(at, word.size()), random() % 4 ? prefix : "ABS");
+            words.push_back(word);
+        }
+        std::string text;
+        for (const std::string& word : words)
+            text += word + " ";
+        std::vector<std::optional<std::string>> indexed;
+        for (const std::string& word : words)
+            indexed.push_back(convertWord(table, LatToCyr, word));
+        const auto wholeText = convertText(table, LatToCyr, text);
+        ConversionTableTestAccess::dropIndexes(table);
+        for (size_t w = 0; w < words.size(); ++w)
+            ASSERT_EQ(indexed[w], convertWord(table, LatToCyr, words[w]))
+                << "round " << round << " " << words[w];
+        ASSERT_EQ(wholeText, convertText(table, LatToCyr, text)) << "round " << round;
+    }
+}
+
+namespace {
+
+// The end of a word of known length that counts every byte of the word a key's test reaches.
+struct CountingEnd {
+    int32_t length;
+    size_t* reached;
+    bool endsAt(const unsigned char*, int32_t at) const {
+        ++*reached;
+        return at >= length;
+    }
+};
+
+// The bytes the indexed scan's key tests reach in the word, position after position, as the word
+// conversion steps through it.
+size_t bytesReachedInScan(const RuleIndex& index, const std::string& text) {
+    const auto* word = reinterpret_cast<const unsigned char*>(text.c_str());
+    const auto length = static_cast<int32_t>(text.size());
+    size_t reached = 0;
+    const CountingEnd end{length, &reached};
+    unsigned char before = 0;
+    for (int32_t p = 0; p < length;) {
+        const PositionAction& position =
+            actionAt(index.actions, index.actionSlots[word[p]], before, word[p + 1]);
+        int32_t consumed = position.action.consumed;
+        if (position.action.length < 0) {
+            const PreparedRule* rule = firstMatchingCandidate(index, position, word, end, p, word[p + 1]);
+            consumed = rule ? rule->consumed : 1;
+        }
+        p += consumed;
+        before = classOf(*index.classes, word[p - 1]);
+    }
+    return reached;
+}
+
+} // namespace
+
+TEST(ScanEquivalence, KeysThatShareTheirFirstBytesCostAPositionTheSameHoweverManyTheyAre) {
+    // Keys "abc" and a run of the letters b to z, capitals among them: at each "abc" of the word that
+    // goes on with an a or ends, the scan would test them all one after the other.
+    const std::string word = "abcaabcabcqabcxabcAabc";
+    size_t reached[2] = {};
+    const int keys[2] = {100, 10000};
+    for (int size = 0; size < 2; ++size) {
+        ConversionTable table;
+        for (int i = 0; i < keys[size]; ++i) {
+            std::string letters;
+            for (int n = i; letters.empty() || n > 0; n /= 25)
+                letters += static_cast<char>((i % 7 ? 'b' : 'B') + n % 25);
+            table.addLatToCyrRule(("abc" + letters).c_str(), cp1251("абц").c_str(), 0);
+        }
+        table.addLatToCyrRule("a", cp1251("а").c_str(), 0);
+        table.sortRules();
+        const RuleIndex* index = table.latToCyrRuleIndex();
+        ASSERT_NE(index, nullptr);
+        reached[size] = bytesReachedInScan(*index, word);
+        EXPECT_GT(reached[size], 0u);
+        const auto indexed = convertWord(table, LatToCyr, word);
+        ConversionTableTestAccess::dropIndexes(table);
+        EXPECT_EQ(indexed, convertWord(table, LatToCyr, word));
+    }
+    // A hundred times the keys: a binary search's few more steps, not a hundred times the work.
+    EXPECT_LT(reached[1], 3 * reached[0]) << reached[0] << " then " << reached[1];
+}

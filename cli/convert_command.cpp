@@ -51,11 +51,10 @@ public:
     Converter(ConversionTable& table, Direction direction, const char* explainedPath)
         : table_(table), direction_(direction), explainedPath_(explainedPath) {}
 
-    // Raw code page 1251: a NUL byte would end the engine's text, so the text is converted as pieces
-    // between NULs, which are written back in place. Pieces are converted together, each NUL (and each
-    // byte kHeldPlace) holding its place as kHeldPlace, a byte the conversion only copies: one
-    // conversion for them all, not one for each. Where every kHeldPlace stands for a NUL, passages end
-    // there as at a piece's end; otherwise a piece that a passage can start in converts alone.
+    // Raw code page 1251: a NUL byte would end the engine's text, so each NUL (and each byte kHeldPlace)
+    // holds its place as kHeldPlace, a byte the conversion only copies, and is written back in place:
+    // one conversion for the whole text, whose passages run on over a NUL as they do in UTF-8. Where the
+    // table could move a held place, the pieces between NULs convert one by one.
     // Text with no NUL is converted in the block it was read into, as it stands.
     bool convertCp1251(MemoryBlock block, size_t length, Failure& failure) {
         const char* bytes = static_cast<const char*>(lockBlock(block));
@@ -76,24 +75,14 @@ public:
     }
 
     bool convertPieces(const char* bytes, size_t size, Failure& failure) {
-        const bool joinable = !explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
-                              !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC);
-        passageEnd_ = std::memchr(bytes, kHeldPlace, size) ? 0 : kHeldPlace;
-        size_t joined = 0; // where the pieces not yet converted begin
+        if (!explainedPath_ && !mayMoveHeldPlaces(table_, direction_) &&
+            !hasClass(*table_.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC))
+            return convertJoined(bytes, size, failure);
         for (size_t from = 0; from <= size;) {
             const void* found = std::memchr(bytes + from, 0, size - from);
             const size_t nul =
                 found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : std::string::npos;
             const size_t to = nul == std::string::npos ? size : nul;
-            const size_t next = nul == std::string::npos ? size : nul + 1;
-            if (joinable && (passageEnd_ != 0 || !mayStartPassage(bytes + from, to - from))) {
-                from = next;
-                if (nul == std::string::npos || from == size)
-                    return convertJoined(bytes + joined, from - joined, failure);
-                continue;
-            }
-            if (from > joined && !convertJoined(bytes + joined, from - joined, failure))
-                return false;
             if (explainedPath_) {
                 if (!explain(blockWithBytes(bytes + from, to - from), true, failure))
                     return false;
@@ -106,11 +95,11 @@ public:
                 if (!written)
                     return fail(failure, writeFailure());
             }
-            if (nul != std::string::npos && !writeOutput("", 1))
-                return fail(failure, writeFailure());
             if (nul == std::string::npos)
                 return true;
-            from = joined = next;
+            if (!writeOutput("", 1))
+                return fail(failure, writeFailure());
+            from = nul + 1;
         }
         return true;
     }
@@ -140,22 +129,7 @@ public:
         return fail(failure, writeFailure());
     }
 
-    // Whether a passage may begin in the bytes: a Latin letter on the way to Latin, the bounding
-    // character on the way back. It would run on over a NUL's held place, where it ends at a NUL.
-    bool mayStartPassage(const char* bytes, size_t length) const {
-        const unsigned char bounding = table_.boundingChar;
-        if (bounding == 0)
-            return false;
-        if (direction_ == LatToCyr)
-            return std::memchr(bytes, bounding, length) != nullptr;
-        const CharClassTable& classes = *table_.classes; // once, not at every byte
-        for (size_t i = 0; i < length; ++i)
-            if (hasClass(classes, static_cast<unsigned char>(bytes[i]), CC_LATIN))
-                return true;
-        return false;
-    }
-
-    // Pieces joined by their NULs (a last NUL included), as one text.
+    // The text with its NULs, as one text.
     bool convertJoined(const char* bytes, size_t length, Failure& failure) {
         // Which byte each held place stands for, kept only when the text has bytes kHeldPlace of its
         // own: otherwise every one is a NUL.
@@ -180,7 +154,7 @@ public:
         text[length] = 0;
         unlockBlock(source);
         MemoryBlock result = nullptr;
-        const bool converted = table_.convertText(source, &result, direction_, passageEnd_);
+        const bool converted = table_.convertText(source, &result, direction_);
         freeBlock(source);
         if (!converted)
             return fail(failure, CliError::NoMemoryFor);
@@ -237,7 +211,6 @@ private:
     ConversionTable& table_;
     Direction direction_;
     const char* explainedPath_;
-    unsigned char passageEnd_ = 0; // kHeldPlace while every one in a joined text stands for a NUL
 };
 
 // One input read whole: UTF-8 as bytes, code page 1251 into the block it is converted in.

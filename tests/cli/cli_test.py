@@ -130,20 +130,23 @@ class Cli(unittest.TestCase):
         code, out, _ = self.run_cli("--to-latin", "--cp1251", stdin="ща\0ще".encode("cp1251"))
         self.assertEqual((code, out), (0, b"shta\0shte"))
 
-    # In code page 1251 a text with NULs converts as its pieces between them would one by one, however
-    # many there are: passages, word ends and the byte 0x98 stay as they were.
-    def test_nul_separated_pieces_convert_as_they_would_alone(self):
-        if EMULATOR:
-            self.skipTest("a run for every piece is too slow under the emulator")
+    # A text in code page 1251 with NULs and bytes 0x98 converts as the same text in UTF-8 does, 0x98 (which
+    # the code page lacks) standing for a character outside it there: passages run on over a NUL, words end
+    # at one, and every NUL and 0x98 comes back in its place.
+    def test_nul_bytes_in_code_page_1251_convert_as_in_utf8(self):
         self.write("plain.ini", ini("[T:Common]\nа a\nя ya\nия^ ia\nx кс\n"))
-        pieces = ["ия", "x~ab", "", "\x98яа", "cd~ я x", "~", "ая ия", ""]
-        pieces = [p.encode("cp1251") if "\x98" not in p else b"\x98" + p[1:].encode("cp1251") for p in pieces]
+        texts = ["ия\0ая\0ия", "x~ab\0cd~ я x", "~\0~", "\0~ab~\0", "Sofia\0Varna i\0Ruse я\0", "ab\0\x98cd и",
+                 "\x98\0я~x\0\x98~", "~ab\0\x98cd я\0"]
+        text = "\n".join(texts)
+        in_cp1251 = b"\x98".join(piece.encode("cp1251") for piece in text.split("\x98"))
+        in_utf8 = text.replace("\x98", "✓").encode()
         for args in (["--to-latin"], ["--to-cyrillic"], ["--to-latin", "--ini", "plain.ini"],
                      ["--to-cyrillic", "--ini", "plain.ini"]):
-            alone = [self.run_cli(*args, "--cp1251", stdin=piece) for piece in pieces]
-            self.assertTrue(all(code == 0 for code, _, _ in alone), args)
-            whole = self.run_cli(*args, "--cp1251", stdin=b"\0".join(pieces))
-            self.assertEqual(whole, (0, b"\0".join(out for _, out, _ in alone), b""), args)
+            code, out, err = self.run_cli(*args, "--cp1251", stdin=in_cp1251)
+            self.assertEqual((code, err), (0, b""), args)
+            code, utf8, err = self.run_cli(*args, stdin=in_utf8)
+            self.assertEqual((code, err), (0, b""), args)
+            self.assertEqual("✓".join(piece.decode("cp1251") for piece in out.split(b"\x98")).encode(), utf8, args)
 
     def test_cp1251_reads_and_writes_raw_bytes(self):
         data = "Щастие – „дума“\n".encode("cp1251") + b"\x98\xff"

@@ -1,6 +1,7 @@
 // ui/settings.cpp: the settings section "Options", the table combo box and the table-file watch.
 #include "ui/settings.h"
 
+#include "platform/heap.h"
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 #include "tables/table_file.h"
@@ -142,13 +143,38 @@ bool TableFileChanged() {
     return GetTableFileTime(AppState.tableFilePath, &now) && now > AppState.tableFileTime;
 }
 
+namespace {
+
+bool loading = false;      // a load of the table file runs
+bool shortageTold = false; // and has told a shortage of memory
+
+} // namespace
+
+bool LoadTableFile(bool probeOnly, FileTime* fileTime) {
+    loading = true;
+    shortageTold = false;
+    const bool found = ScanTableFile(tableRegistry, AppState.tableFilePath, probeOnly, fileTime);
+    loading = false;
+    return found;
+}
+
+void ReportOutOfMemory() {
+    if (loading && shortageTold)
+        return;
+    shortageTold = true;
+    // The message box needs the heap: the reserve makes room for it, and is kept again once it is told.
+    releaseHeapReserve();
+    ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR);
+    keepHeapReserve();
+}
+
 bool CheckTableFile() {
     if (!fileExists(AppState.tableFilePath)) {
         ReportMessage(IDS_TABLE_FILE_MISSING, REPORT_ERROR);
         return false;
     }
     FileTime unused = 0;
-    if (!ScanTableFile(tableRegistry, AppState.tableFilePath, true, &unused)) {
+    if (!LoadTableFile(true, &unused)) {
         ReportMessage(IDS_NO_TABLES, REPORT_ERROR);
         return false;
     }
@@ -160,7 +186,7 @@ bool ReloadTablesIfChanged() {
         return false;
     TakeComboSelection();
     const int32_t position = tableRegistry.activeIndex;
-    ScanTableFile(tableRegistry, AppState.tableFilePath, false, &AppState.tableFileTime);
+    LoadTableFile(false, &AppState.tableFileTime);
     tableRegistry.activeIndex = position < tableRegistry.count ? position : 0;
     FillTableCombo();
     RefreshDictionaryCheckBox(); // the table's dictionary may be another now

@@ -2,6 +2,8 @@
 // file, and the two outside programs (Notepad for the table file, the clipboard viewer).
 #pragma once
 
+#include "platform/file_info.h"
+
 #include <cstdint>
 
 // Reads "Left", "Top", "Large", "IsIcon", "UseDictionary", "ActiveTable" and the hot keys of section
@@ -25,6 +27,13 @@ void FillTableCombo();
 // Whether the table file's last-write time is later than the one recorded at the last load; false
 // when it cannot be read.
 bool TableFileChanged();
+
+// ScanTableFile on the program's table file into the registry.
+bool LoadTableFile(bool probeOnly, FileTime* fileTime);
+
+// The engine's report of a shortage of memory, for every rule that one leaves out: a message box, once
+// for a whole load of the table file however many rules it lost.
+void ReportOutOfMemory();
 
 // Whether the table file exists and names a table; shows the error box when not. Changes nothing.
 bool CheckTableFile();

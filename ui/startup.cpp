@@ -55,13 +55,6 @@ bool BuildTableFilePath() {
     return true;
 }
 
-// The message box needs the heap: the reserve makes room for it, and is kept again once it is told.
-void ReportOutOfMemory() {
-    releaseHeapReserve();
-    ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR);
-    keepHeapReserve();
-}
-
 // The hooks through which the engine reaches the tool window.
 void InstallHooks() {
     keepHeapReserve();
@@ -125,7 +118,7 @@ void LoadButtonPictures() {
 }
 
 void LoadTablesAndSettings() {
-    ScanTableFile(tableRegistry, AppState.tableFilePath, false, &AppState.tableFileTime); // none: no tables
+    LoadTableFile(false, &AppState.tableFileTime); // none: no tables
     LoadSettings();
     FillTableCombo();
 }

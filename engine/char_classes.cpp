@@ -128,6 +128,56 @@ WordCase classifyWordCase(const CharClassTable& classes, const unsigned char* wo
     return wordCaseOf(classes, word[0], upper, lower);
 }
 
+namespace {
+
+// Each output letter follows the source letter at the proportional place.
+void followInProportion(const CharClassTable& classes, unsigned char* out, uint32_t n,
+                        const unsigned char* word, int32_t length) {
+    // Each output letter follows the source letter at the proportional place; bytes without case (an
+    // apostrophe, written or dropped) take no share on either side. A letter without case (ʹ for ь in
+    // a table of its own letters; every letter of the code page has one) takes its share, and
+    // follows the nearest letter with case; a combining mark, of both scripts, takes none.
+    const auto cased = [&classes](unsigned char c) {
+        const unsigned char script = classOf(classes, c) & (CC_LATIN | CC_CYRILLIC);
+        return hasClass(classes, c, CC_UPPER | CC_LOWER) || script == CC_LATIN || script == CC_CYRILLIC;
+    };
+    const auto lowerAt = [&](int32_t i) {
+        for (int32_t k = i; k >= 0; --k)
+            if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
+                return hasClass(classes, word[k], CC_LOWER);
+        for (int32_t k = i + 1; k < length; ++k)
+            if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
+                return hasClass(classes, word[k], CC_LOWER);
+        return true;
+    };
+    uint64_t outLetters = 0;
+    for (uint32_t j = 0; j < n; ++j)
+        outLetters += cased(out[j]);
+    uint64_t sourceLetters = 0;
+    for (int32_t i = 0; i < length; ++i)
+        sourceLetters += cased(word[i]);
+    if (sourceLetters == 0)
+        return;
+    const uint64_t d = outLetters >= 2 ? outLetters - 1 : 1;
+    // The places only grow, so one walk over the source finds them all.
+    int32_t at = -1;
+    uint64_t reached = 0; // how many source letters lie at or before `at`
+    uint64_t k = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (!cased(out[j]))
+            continue;
+        const uint64_t wanted = k++ * (sourceLetters - 1) / d + 1;
+        while (reached < wanted)
+            reached += cased(word[++at]);
+        const bool lower = hasClass(classes, word[at], CC_UPPER | CC_LOWER)
+                               ? hasClass(classes, word[at], CC_LOWER)
+                               : lowerAt(at);
+        out[j] = lower ? lowerChar(classes, out[j]) : upperChar(classes, out[j]);
+    }
+}
+
+} // namespace
+
 void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, WordCase wordCase,
                  const unsigned char* word, int32_t length) {
     switch (wordCase) {
@@ -142,50 +192,63 @@ void restoreCase(const CharClassTable& classes, unsigned char* out, uint32_t n, 
             out[j] = (j == 0) == capital ? upperChar(classes, out[j]) : lowerChar(classes, out[j]);
         break;
     }
-    case WC_MIXED: {
-        // Each output letter follows the source letter at the proportional place; bytes without case (an
-        // apostrophe, written or dropped) take no share on either side. A letter without case (ʹ for ь in
-        // a table of its own letters; every letter of the code page has one) takes its share, and
-        // follows the nearest letter with case; a combining mark, of both scripts, takes none.
-        const auto cased = [&classes](unsigned char c) {
-            const unsigned char script = classOf(classes, c) & (CC_LATIN | CC_CYRILLIC);
-            return hasClass(classes, c, CC_UPPER | CC_LOWER) || script == CC_LATIN || script == CC_CYRILLIC;
-        };
-        const auto lowerAt = [&](int32_t i) {
-            for (int32_t k = i; k >= 0; --k)
-                if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
-                    return hasClass(classes, word[k], CC_LOWER);
-            for (int32_t k = i + 1; k < length; ++k)
-                if (hasClass(classes, word[k], CC_UPPER | CC_LOWER))
-                    return hasClass(classes, word[k], CC_LOWER);
-            return true;
-        };
-        uint64_t outLetters = 0;
-        for (uint32_t j = 0; j < n; ++j)
-            outLetters += cased(out[j]);
-        uint64_t sourceLetters = 0;
-        for (int32_t i = 0; i < length; ++i)
-            sourceLetters += cased(word[i]);
-        if (sourceLetters == 0)
-            break;
-        const uint64_t d = outLetters >= 2 ? outLetters - 1 : 1;
-        // The places only grow, so one walk over the source finds them all.
-        int32_t at = -1;
-        uint64_t reached = 0; // how many source letters lie at or before `at`
-        uint64_t k = 0;
-        for (uint32_t j = 0; j < n; ++j) {
-            if (!cased(out[j]))
-                continue;
-            const uint64_t wanted = k++ * (sourceLetters - 1) / d + 1;
-            while (reached < wanted)
-                reached += cased(word[++at]);
-            const bool lower = hasClass(classes, word[at], CC_UPPER | CC_LOWER)
-                                   ? hasClass(classes, word[at], CC_LOWER)
-                                   : lowerAt(at);
-            out[j] = lower ? lowerChar(classes, out[j]) : upperChar(classes, out[j]);
-        }
-        break;
+    case WC_MIXED: followInProportion(classes, out, n, word, length); break;
     }
+}
+
+namespace {
+
+enum class PieceCase { Small, Capitals, FirstCapital };
+
+// Whether the word's letter nearest the piece, the next one first, is a capital; false when it has none.
+bool neighbourIsCapital(const CharClassTable& classes, const unsigned char* word, int32_t length, int32_t p,
+                        int32_t consumed) {
+    for (int32_t i = p + consumed; i < length; ++i)
+        if (hasClass(classes, word[i], CC_UPPER | CC_LOWER))
+            return hasClass(classes, word[i], CC_UPPER);
+    for (int32_t i = p - 1; i >= 0; --i)
+        if (hasClass(classes, word[i], CC_UPPER | CC_LOWER))
+            return hasClass(classes, word[i], CC_UPPER);
+    return false;
+}
+
+} // namespace
+
+void casePiece(const CharClassTable& classes, unsigned char* out, uint32_t n, const unsigned char* word,
+               int32_t length, int32_t p, int32_t consumed) {
+    int32_t upper = 0;
+    int32_t lower = 0;
+    int32_t first = -1; // the piece's first letter
+    for (int32_t i = p; i < p + consumed; ++i) {
+        const bool isUpper = hasClass(classes, word[i], CC_UPPER);
+        const bool isLower = hasClass(classes, word[i], CC_LOWER);
+        if (first < 0 && (isUpper || isLower))
+            first = i;
+        upper += isUpper;
+        lower += isLower;
+    }
+    PieceCase pieceCase = PieceCase::Small;
+    if (upper == 0 && lower == 0)
+        pieceCase =
+            neighbourIsCapital(classes, word, length, p, consumed) ? PieceCase::Capitals : PieceCase::Small;
+    else if (lower == 0)
+        pieceCase = upper > 1 || neighbourIsCapital(classes, word, length, p, consumed)
+                        ? PieceCase::Capitals
+                        : PieceCase::FirstCapital;
+    else if (upper == 1 && hasClass(classes, word[first], CC_UPPER))
+        pieceCase = PieceCase::FirstCapital;
+    else if (upper > 0) {
+        followInProportion(classes, out, n, word + p, consumed);
+        return;
+    }
+    bool firstLetter = true;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (!hasClass(classes, out[j], CC_UPPER | CC_LOWER))
+            continue;
+        const bool capital =
+            pieceCase == PieceCase::Capitals || (pieceCase == PieceCase::FirstCapital && firstLetter);
+        out[j] = capital ? upperChar(classes, out[j]) : lowerChar(classes, out[j]);
+        firstLetter = false;
     }
 }
 

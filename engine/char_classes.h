@@ -97,6 +97,15 @@ inline void restoreCase(unsigned char* out, uint32_t n, WordCase wordCase, const
     restoreCase(charClasses, out, n, wordCase, word, length);
 }
 
+// For a table that cases a mixed-case word piece by piece: gives the n bytes one rule wrote for the
+// `consumed` bytes of the word at p the case of those bytes. A piece of capitals writes capitals, one of
+// a capital and small letters a first capital, one of small letters small ones. A lone capital writes
+// capitals when the word's next letter is one (at the word's end, its letter before), else a first
+// capital; a piece without a letter (an apostrophe) follows the word's next letter (at its end, the one
+// before). Any other piece ("tS") follows its own letters in proportion.
+void casePiece(const CharClassTable& classes, unsigned char* out, uint32_t n, const unsigned char* word,
+               int32_t length, int32_t p, int32_t consumed);
+
 // The order of key bytes: ^ first, then ordinary bytes by unsigned value, then $, then # last.
 // Returns -1, 0 or 1.
 int comparePatternChars(unsigned char a, unsigned char b);

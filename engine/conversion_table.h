@@ -39,6 +39,9 @@ struct ConversionTable {
     const CharClassTable* classes;
     // The file name of the table's own dictionary, a lexicon beside the table file; empty for none.
     char dictionaryFile[kDictionaryFileBuffer];
+    // A word of mixed case takes its case piece by piece, each rule's output that of the letters it
+    // covers (casePiece), rather than in proportion: MixedCase=Pieces in the table file.
+    bool casesPieces = false;
 
     // Both lists empty with room for 256 rules. A list whose array cannot be had is reported and
     // left empty with no room; its first addition then allocates afresh.
@@ -72,8 +75,10 @@ struct ConversionTable {
     // byte, then the higher priority; rules that are still equal keep the order they were added in.
     void sortRules();
 
-    // The Latin-to-Cyrillic rule scan of the word, not re-cased: the default spelling.
-    bool appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer);
+    // The Latin-to-Cyrillic rule scan of the word, not re-cased unless `byPieces`, which cases each
+    // rule's output as casePiece does: the default spelling.
+    bool appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer,
+                               bool byPieces = false);
 
     // Append the converted word, whose case pattern the caller has classified, to the buffer. The byte
     // after the word must be NUL for the call. False as soon as an append fails; the word's output is
@@ -123,7 +128,8 @@ private:
     void dropIndexes();
 
     // The rule scan of one word, through the index when there is one; `upperEmitted` tells whether a rule
-    // wrote an upper-case letter.
+    // wrote an upper-case letter. With `byPieces` each rule's output is cased as casePiece does.
     bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex* index,
-                  const unsigned char* word, int32_t length, TextBuffer& buffer, bool& upperEmitted) const;
+                  const unsigned char* word, int32_t length, TextBuffer& buffer, bool& upperEmitted,
+                  bool byPieces) const;
 };

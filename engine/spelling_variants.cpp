@@ -159,6 +159,19 @@ MatchNode* nextAlternative(MatchNode* node) {
     return r >= 0 ? nodeOfRule(r, p, rule) : nullptr;
 }
 
+namespace {
+
+// Cases the joined text of the path node by node, when the word is cased by pieces.
+void casePath(MatchNode** path, unsigned char* bytes) {
+    if (!wordContext.byPieces)
+        return;
+    for (MatchNode** node = path; *node; bytes += (*node++)->textLength)
+        casePiece(*wordContext.table->classes, bytes, static_cast<uint32_t>((*node)->textLength),
+                  wordContext.word, wordContext.length, (*node)->position, (*node)->consumed);
+}
+
+} // namespace
+
 CandidateText* joinPath(MatchNode** path) {
     int64_t length = 0;
     for (MatchNode** node = path; *node; ++node)
@@ -176,6 +189,7 @@ CandidateText* joinPath(MatchNode** path) {
         at += (*node)->textLength;
     }
     *at = 0;
+    casePath(path, joined->bytes);
     return joined;
 }
 
@@ -243,6 +257,7 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
         wordContext.stopped = wordContext.shortOfMemory = true;
         return CandidateCheck::Stop;
     }
+    casePath(path, candidate->bytes);
     if (!wordContext.ranking) {
         *accepted = candidate;
         return CandidateCheck::Accepted;
@@ -282,7 +297,7 @@ SpellingChoice choiceMade(bool built, bool accepted) {
 }
 
 bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
-                          int32_t length, TextBuffer& buffer) {
+                          int32_t length, TextBuffer& buffer, bool byPieces) {
     dictionary.useLetters(*table.classes);
     wordContext = WordContext{&table,  word,
                               length,  &dictionary,
@@ -291,7 +306,7 @@ bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const 
                               nullptr, -1,
                               nullptr, 0,
                               false,   classifyWordCase(*table.classes, word, length) == WC_CAPITAL,
-                              -1};
+                              -1,      byPieces};
     VariantTree tree;
     CandidateText* chosen = nullptr;
     bool accepted = false; // `chosen` is a spelling the dictionary took
@@ -312,7 +327,7 @@ bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const 
     const uint32_t start = buffer.length;
     bool appended = false;
     if (!chosen) {
-        appended = table.appendDefaultSpelling(word, length, buffer);
+        appended = table.appendDefaultSpelling(word, length, buffer, byPieces);
     } else {
         appended = buffer.append(chosen->bytes, static_cast<size_t>(chosen->length));
         heapFree(chosen);
@@ -327,7 +342,7 @@ bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const 
 } // namespace
 
 bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
-                              int32_t length, TextBuffer& buffer) {
+                              int32_t length, TextBuffer& buffer, bool byPieces) {
     SpellingMemo* memo = dictionary.answersAreFixed() ? activeSpellingMemo() : nullptr;
     bool appendFailed = false;
     const uint32_t start = buffer.length;
@@ -339,7 +354,7 @@ bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, co
     }
     if (appendFailed)
         return false;
-    if (!appendChosenSpelling(table, dictionary, word, length, buffer))
+    if (!appendChosenSpelling(table, dictionary, word, length, buffer, byPieces))
         return false;
     // A word whose choice ran out of memory may fare better when it comes again.
     if (memo && !wordContext.stopped)

@@ -25,6 +25,7 @@ struct WordContext {
     bool shortOfMemory; // stopped because memory could not be had, not by a limit
     bool capitalised;   // the Latin word has a capital first letter and no other capital
     int32_t bestScore;  // while ranking: the best's class, above every class when held capitalised
+    bool byPieces;      // each candidate kept is cased piece by piece (casePiece)
 };
 
 extern WordContext wordContext;
@@ -42,9 +43,10 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted);
 // node is ignored.
 void releaseNode(MatchNode* node);
 
-// Appends the chosen spelling of the word, not yet re-cased. When the tree or a candidate cannot be
-// had, or a limit is reached, before a spelling was accepted, the default spelling is written: what the
-// plain rule scan gives; while ranking, the best accepted so far is. An installed trace is told the
-// choice and why. False when the buffer cannot take it.
+// Appends the chosen spelling of the word, not yet re-cased unless `byPieces`, which cases the output of
+// each rule of its path as casePiece does (the dictionary is asked about it as the rules wrote it). When the
+// tree or a candidate cannot be had, or a limit is reached, before a spelling was accepted, the default
+// spelling is written: what the plain rule scan gives; while ranking, the best accepted so far is. An
+// installed trace is told the choice and why. False when the buffer cannot take it.
 bool appendDictionarySpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
-                              int32_t length, TextBuffer& buffer);
+                              int32_t length, TextBuffer& buffer, bool byPieces = false);

@@ -29,10 +29,11 @@ void installConversionTrace(ConversionTrace* installed) { trace = installed; }
 
 ConversionTrace* installedConversionTrace() { return trace; }
 
-bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer) {
+bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer,
+                                            bool byPieces) {
     bool upperEmitted = false;
     return scanWord(latToCyrRules, latToCyrCount, true, ruleIndex(LatToCyr), word, length, buffer,
-                    upperEmitted);
+                    upperEmitted, byPieces);
 }
 
 bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char* word, int32_t length,
@@ -40,19 +41,22 @@ bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char
     const uint32_t start = buffer.length;
     if (trace)
         trace->beginWord(word, length, wordCase);
+    // Only a word of mixed case is cased by pieces: one of a single capital or none reads alike either way.
+    const bool byPieces = casesPieces && wordCase == WC_MIXED;
     // The dictionary is asked at every word whether it is in force.
     if (direction == LatToCyr && dictionary && dictionary->inForce()) {
-        if (!appendDictionarySpelling(*this, *dictionary, word, length, buffer))
+        if (!appendDictionarySpelling(*this, *dictionary, word, length, buffer, byPieces))
             return false;
-        restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
+        if (!byPieces)
+            restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
     } else {
         bool upperEmitted = false;
         const bool toLatin = direction == CyrToLat;
         if (!scanWord(toLatin ? cyrToLatRules : latToCyrRules, toLatin ? cyrToLatCount : latToCyrCount,
-                      !toLatin, ruleIndex(direction), word, length, buffer, upperEmitted))
+                      !toLatin, ruleIndex(direction), word, length, buffer, upperEmitted, byPieces))
             return false;
         // A lower-case word copies no upper-case letter, so only rules can have written one.
-        if (wordCase != WC_LOWER || upperEmitted)
+        if (!byPieces && (wordCase != WC_LOWER || upperEmitted))
             restoreCase(*classes, buffer.data + start, buffer.length - start, wordCase, word, length);
     }
     if (trace)
@@ -77,13 +81,20 @@ Step applyRule(const ConversionRule& source, const PreparedRule& rule, int32_t& 
 
 // The reference scan: every rule of the list is tried at every position.
 bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, int32_t count, bool keyIsLatin,
-                   const unsigned char* word, int32_t length, TextBuffer& out, bool& upperEmitted) {
+                   const unsigned char* word, int32_t length, TextBuffer& out, bool& upperEmitted,
+                   bool byPieces) {
+    // Each step's output, from `from` on, takes the case of the `consumed` letters at `at`.
+    auto casePieceOf = [&](uint32_t from, int32_t at, int32_t consumed) {
+        if (byPieces)
+            casePiece(classes, out.data + from, out.length - from, word, length, at, consumed);
+    };
     auto prepared = [&](int32_t r) {
         return keyIsLatin ? prepareRule(classes, rules[r].latin, rules[r].cyrillic)
                           : prepareRule(classes, rules[r].cyrillic, rules[r].latin);
     };
     int32_t p = 0;
     Step step = Step::NoMatch;
+    const uint32_t wordFrom = out.length;
     // At most one word-start rule, before anything else.
     for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
         const PreparedRule rule = prepared(r);
@@ -93,8 +104,12 @@ bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, i
     }
     if (step == Step::Failed)
         return false;
+    if (step == Step::Applied)
+        casePieceOf(wordFrom, 0, p);
     while (p < length) {
         step = Step::NoMatch;
+        const uint32_t from = out.length;
+        const int32_t at = p;
         for (int32_t r = 0; r < count && step == Step::NoMatch; ++r) {
             const PreparedRule rule = prepared(r);
             if (rule.form != KeyForm::WordStart && rule.usable &&
@@ -105,6 +120,7 @@ bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, i
             trace->letterCopied(p);
         if (step == Step::Failed || (step == Step::NoMatch && !out.append(word[p++])))
             return false;
+        casePieceOf(from, at, p - at);
     }
     return true;
 }
@@ -112,19 +128,29 @@ bool scanEveryRule(const CharClassTable& classes, const ConversionRule* rules, i
 // The same scan through the index: at each position only the rules that can apply to the byte there, in
 // list order, so the first match is the same; where the neighbouring bytes decide the first of them, its
 // text is written at once.
+// With `byPieces` each step's output is cased as the letters it covers (casePiece): a branch the compiler
+// drops from the scan of every other word.
+template <bool byPieces>
 bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t length, TextBuffer& buffer,
                  bool& upperEmitted) {
     const CharClassTable& classes = *index.classes;
     OutputSpan out = spanOf(buffer);
     int32_t p = 0;
+    size_t from = 0; // where the step's output begins, from the buffer's start: a put may move it
     // At most one word-start rule, before anything else.
     if (const PreparedRule* rule = matchingWordStart(index, word, WordLength{length})) {
+        from = static_cast<size_t>(out.at - buffer.data);
         if (!put(buffer, out, rule->emitted, rule->emittedLength))
             return false;
         p = rule->consumed;
+        if (byPieces)
+            casePiece(classes, buffer.data + from, static_cast<uint32_t>(out.at - buffer.data - from), word,
+                      length, 0, p);
     }
     unsigned char before = p > 0 ? classOf(classes, word[p - 1]) : 0;
     while (p < length) {
+        if (byPieces)
+            from = static_cast<size_t>(out.at - buffer.data);
         const PositionAction& position =
             actionAt(index.actions, index.actionSlots[word[p]], before, word[p + 1]);
         int32_t consumed = position.action.consumed;
@@ -139,6 +165,9 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
                 return false;
             consumed = applied ? applied->consumed : 1;
         }
+        if (byPieces)
+            casePiece(classes, buffer.data + from, static_cast<uint32_t>(out.at - buffer.data - from), word,
+                      length, p, consumed);
         // A branch rather than an addition: the next position is then known before the action is
         // read, so the scan does not wait on the action at every letter.
         if (consumed == 1) {
@@ -160,10 +189,11 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
 
 bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin,
                                const RuleIndex* index, const unsigned char* word, int32_t length,
-                               TextBuffer& buffer, bool& upperEmitted) const {
+                               TextBuffer& buffer, bool& upperEmitted, bool byPieces) const {
     upperEmitted = false;
     // A trace is told every rule by the plain scan, which applies the same ones.
     if (index && !trace)
-        return scanIndexed(*index, word, length, buffer, upperEmitted);
-    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted);
+        return byPieces ? scanIndexed<true>(*index, word, length, buffer, upperEmitted)
+                        : scanIndexed<false>(*index, word, length, buffer, upperEmitted);
+    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted, byPieces);
 }

@@ -286,6 +286,10 @@ void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot
     } else {
         applySectionsInOrder(lines, name, table);
     }
+    // Any other value, or none, keeps the proportional case of mixed-case words.
+    char mixedCase[16];
+    readOption("MixedCase", mixedCase, sizeof mixedCase);
+    table.casesPieces = equalsAsciiIgnoreCase(mixedCase, "Pieces");
     readDictionaryFile(readOption, table);
     table.boundingChar = boundingCode(table.alphabet(), bounding);
     table.sortRules();

@@ -410,7 +410,8 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   0,
                                   false,
                                   false,
-                                  -1};
+                                  -1,
+                                  false};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();

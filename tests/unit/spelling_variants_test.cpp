@@ -516,3 +516,34 @@ TEST(SpellingVariants, TheTraceIsToldWhichSpellingWasWrittenAndWhy) {
     EXPECT_EQ(trace.choices, std::vector<std::string>{"memory -1 default"});
     EXPECT_EQ(utf8(*out), "щ");
 }
+
+// A table that cases mixed-case words by pieces cases the chosen spelling by the rules of its own path,
+// and the dictionary is still asked in the case the rules write.
+TEST(SpellingVariants, AChosenSpellingIsCasedByThePiecesOfItsPath) {
+    struct Case {
+        bool byPieces;
+        std::vector<std::string> accepted;
+        const char* word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, {"шат"}, "ShAT", "ШАТ"},   // the first path: "Sh", then lone capitals before capitals
+        {true, {"схат"}, "ShAT", "СхАТ"}, // another path: each rule its letter
+        {true, {}, "ShAT", "ШАТ"},        // none accepted: the default spelling
+        {true, {"щ"}, "SHt", "Щ"},        // "SHt" follows its letters in proportion
+        {false, {"шат"}, "ShAT", "ШаТ"},  // in proportion: а follows h
+    };
+    auto table = shTable();
+    for (const Case& c : cases) {
+        table->casesPieces = c.byPieces;
+        WordList speller(c.accepted);
+        Installed installed(speller);
+        EXPECT_EQ(utf8(latin(*table, c.word)), c.expected) << c.word << " " << c.byPieces;
+        for (const std::string& asked : speller.asked) {
+            std::string small = cp1251(asked);
+            for (char& letter : small)
+                letter = static_cast<char>(lowerChar(static_cast<unsigned char>(letter)));
+            EXPECT_EQ(utf8(small), asked) << "asked in the case the rules write";
+        }
+    }
+}

@@ -107,3 +107,70 @@ TEST(WordConversion, WordWhoseOutputCannotGrowFailsWithoutRecasing) {
     buffer.finish();
     freeBlock(buffer.handle);
 }
+
+namespace {
+
+std::unique_ptr<ConversionTable> tseltaTable(bool byPieces) {
+    auto table = commonTable({{"ц", "ts"}, {"е", "e"}, {"л", "l"}, {"т", "t"}, {"а", "a"}, {"щ", "sht"}});
+    table->casesPieces = byPieces;
+    return table;
+}
+
+} // namespace
+
+TEST(WordConversion, MixedCaseWordsAreCasedByPiecesOnlyWhenTheTableAsks) {
+    struct Case {
+        bool byPieces;
+        Direction direction;
+        const char* word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // In proportion: the output's letters follow the source's at the same places.
+        {false, CyrToLat, "ЦЕЛта", "TSELta"},
+        {false, LatToCyr, "TSELta", "ЦЕЛТа"},
+        {false, LatToCyr, "TsELta", "ЦеЛТа"},
+        // By pieces: what a rule writes takes the case of the letters it reads.
+        {true, LatToCyr, "TSELta", "ЦЕЛта"},
+        {true, LatToCyr, "TsELta", "ЦЕЛта"},
+        {true, LatToCyr, "SHTa", "Ща"},
+        {true, LatToCyr, "tSELta", "цЕЛта"}, // "tS" follows its own letters: ц
+        {true, CyrToLat, "ЦЕЛта", "TSELta"}, // a lone capital before a capital writes capitals
+        {true, CyrToLat, "ЦеЛта", "TseLta"}, // and before a small letter a first capital
+        {true, CyrToLat, "целЩ", "tselSht"}, // at the end the letter before decides
+        {true, CyrToLat, "цеЛЩ", "tseLSHT"},
+        {true, CyrToLat, "ЩЕЛТА", "SHTELTA"}, // capitals throughout stay capitals
+        // A single capital first, or none, reads alike either way.
+        {true, CyrToLat, "Щелта", "Shtelta"},
+        {true, CyrToLat, "щЕЛТА", "sHTELTA"},
+        {true, LatToCyr, "Tselta", "Целта"},
+    };
+    for (const Case& c : cases) {
+        auto table = tseltaTable(c.byPieces);
+        const auto out = convertWord(*table, c.direction, cp1251(c.word));
+        ASSERT_TRUE(out.has_value()) << c.word;
+        EXPECT_EQ(utf8(*out), c.expected) << c.word << (c.byPieces ? " by pieces" : " in proportion");
+    }
+}
+
+TEST(WordConversion, MixedCaseWordsRoundTripWhenCasedByPieces) {
+    const char* const words[] = {"ЦЕЛта", "ЦеЛта", "цЕЛта", "ЩАТалец", "целЩ", "цеЛЩ", "ЦЕЛТА", "ТаЦа"};
+    for (bool byPieces : {false, true}) {
+        auto table = tseltaTable(byPieces);
+        int trips = 0;
+        for (const char* word : words) {
+            const auto latin = convertWord(*table, CyrToLat, cp1251(word));
+            ASSERT_TRUE(latin.has_value()) << word;
+            const auto back = convertWord(*table, LatToCyr, *latin);
+            ASSERT_TRUE(back.has_value()) << word;
+            if (byPieces) {
+                EXPECT_EQ(utf8(*back), word) << "by way of " << utf8(*latin);
+            }
+            trips += utf8(*back) == word;
+        }
+        if (!byPieces) {
+            EXPECT_LT(trips, static_cast<int>(std::size(words)))
+                << "in proportion some words do not come back";
+        }
+    }
+}

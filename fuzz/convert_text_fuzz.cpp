@@ -3,8 +3,9 @@
 // The first byte chooses: even, the input is text for a fixed realistic table; odd, the input holds
 // rules (pairs of blank-separated tokens, one pair per line) up to a line "--", then the text. With its
 // bit 1 set the table reads every Cyrillic letter of the code page (the fixed one then has rules for
-// them too). Every text also goes through the fixed table's one-letter keys, which drop the apostrophes:
-// apostrophes between a word's letters change nothing there, case included.
+// them too); with its bit 2 set the table cases mixed-case words by pieces. Every text also goes through
+// the fixed table's one-letter keys, which drop the apostrophes: apostrophes between a word's letters
+// change nothing there, case included, in either way of casing.
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -53,10 +54,11 @@ std::unique_ptr<ConversionTable> fixedTable(bool allLetters) {
 
 // The fixed table's rules whose key is one letter, and the apostrophes dropped, without a bounding
 // character: a word converts letter by letter.
-std::unique_ptr<ConversionTable> oneLetterTable() {
+std::unique_ptr<ConversionTable> oneLetterTable(bool byPieces) {
     const std::unique_ptr<ConversionTable> fixed = fixedTable(true);
     auto table = std::make_unique<ConversionTable>();
     table->useClasses(allCyrillicClasses);
+    table->casesPieces = byPieces;
     auto oneLetter = [](const char* key) {
         return key[0] != 0 && key[1] == 0 &&
                hasClass(allCyrillicClasses, static_cast<unsigned char>(key[0]), CC_LATIN | CC_CYRILLIC);
@@ -88,12 +90,13 @@ std::string withoutJoiningApostrophes(const std::string& text, unsigned char scr
     return kept;
 }
 
-void checkDroppedApostrophes(const std::string& text) {
-    static const std::unique_ptr<ConversionTable> table = oneLetterTable();
+void checkDroppedApostrophes(const std::string& text, bool byPieces) {
+    static const std::unique_ptr<ConversionTable> tables[2] = {oneLetterTable(false), oneLetterTable(true)};
+    ConversionTable& table = *tables[byPieces];
     for (const Direction direction : {CyrToLat, LatToCyr}) {
         const std::string stripped =
             withoutJoiningApostrophes(text, direction == CyrToLat ? CC_CYRILLIC : CC_LATIN);
-        if (convertForFuzz(*table, text, direction) != convertForFuzz(*table, stripped, direction)) {
+        if (convertForFuzz(table, text, direction) != convertForFuzz(table, stripped, direction)) {
             std::fprintf(stderr, "violated: an apostrophe between letters takes no share of the case\n");
             std::abort();
         }
@@ -134,14 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
     const bool allLetters = (data[0] & 2) != 0;
-    checkDroppedApostrophes(bytes);
+    const bool byPieces = (data[0] & 4) != 0;
+    checkDroppedApostrophes(bytes, byPieces);
     if (data[0] % 2 == 0) {
         static std::unique_ptr<ConversionTable> fixed[2] = {fixedTable(false), fixedTable(true)};
+        fixed[allLetters]->casesPieces = byPieces;
         checkConversions(*fixed[allLetters], bytes);
         return 0;
     }
     std::istringstream input(bytes);
     std::unique_ptr<ConversionTable> table = tableFrom(input, allLetters);
+    table->casesPieces = byPieces;
     std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     checkConversions(*table, text);
     return 0;

@@ -32,7 +32,8 @@ std::string crowdedFile(const uint8_t* data, size_t size) {
     const char* const parts[] = {"Common", "Cyr2Lat", "Lat2Cyr", "Options"};
     std::string file;
     for (int t = 0; t < 60; ++t)
-        file += "[t" + std::to_string(t % 20) + ":" + parts[t % 4] + "]\n" + line + "\n";
+        file += "[t" + std::to_string(t % 20) + ":" + parts[t % 4] + "]\n" + line + "\n" +
+                (t % 8 == 3 ? "MixedCase=Pieces\n" : "");
     file += "[crowd:Common]\n";
     const char first = size > 0 && data[0] > ' ' ? static_cast<char>(data[0]) : '\xe0';
     for (size_t r = 0; r < 130; ++r) {

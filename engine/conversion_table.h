@@ -132,4 +132,7 @@ private:
     bool scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex* index,
                   const unsigned char* word, int32_t length, TextBuffer& buffer, bool& upperEmitted,
                   bool byPieces) const;
+    bool scanWordByPieces(const ConversionRule* rules, int32_t count, bool keyIsLatin, const RuleIndex* index,
+                          const unsigned char* word, int32_t length, TextBuffer& buffer,
+                          bool& upperEmitted) const;
 };

@@ -187,13 +187,28 @@ bool scanIndexed(const RuleIndex& index, const unsigned char* word, int32_t leng
 
 } // namespace
 
-bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count, bool keyIsLatin,
-                               const RuleIndex* index, const unsigned char* word, int32_t length,
-                               TextBuffer& buffer, bool& upperEmitted, bool byPieces) const {
+// Inline in both its callers, as it was before the scan by pieces came beside it: a call of its own costs
+// each word that the text scan leaves to the word conversion.
+[[gnu::always_inline]] inline bool ConversionTable::scanWord(const ConversionRule* rules, int32_t count,
+                                                             bool keyIsLatin, const RuleIndex* index,
+                                                             const unsigned char* word, int32_t length,
+                                                             TextBuffer& buffer, bool& upperEmitted,
+                                                             bool byPieces) const {
     upperEmitted = false;
+    if (byPieces)
+        return scanWordByPieces(rules, count, keyIsLatin, index, word, length, buffer, upperEmitted);
     // A trace is told every rule by the plain scan, which applies the same ones.
     if (index && !trace)
-        return byPieces ? scanIndexed<true>(*index, word, length, buffer, upperEmitted)
-                        : scanIndexed<false>(*index, word, length, buffer, upperEmitted);
-    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted, byPieces);
+        return scanIndexed<false>(*index, word, length, buffer, upperEmitted);
+    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted, false);
+}
+
+// Out of line, so that the scan of every other word stays as small as it was.
+[[gnu::noinline]] bool ConversionTable::scanWordByPieces(const ConversionRule* rules, int32_t count,
+                                                         bool keyIsLatin, const RuleIndex* index,
+                                                         const unsigned char* word, int32_t length,
+                                                         TextBuffer& buffer, bool& upperEmitted) const {
+    if (index && !trace)
+        return scanIndexed<true>(*index, word, length, buffer, upperEmitted);
+    return scanEveryRule(*classes, rules, count, keyIsLatin, word, length, buffer, upperEmitted, true);
 }

@@ -161,6 +161,10 @@ MatchNode* nextAlternative(MatchNode* node) {
 
 namespace {
 
+// The path in test, kept here rather than in a register through the dictionary's calls: a candidate is
+// cased by it only when the word is cased by pieces, and every other word should not pay for it.
+MatchNode** pathInTest = nullptr;
+
 // Cases the joined text of the path node by node, when the word is cased by pieces.
 void casePath(MatchNode** path, unsigned char* bytes) {
     if (!wordContext.byPieces)
@@ -229,6 +233,7 @@ CandidateText* candidateOf(const unsigned char* bytes, int32_t length) {
 // The candidate is joined into scratch bytes kept for the word, and becomes a CandidateText of its own
 // only when it is accepted: most are not.
 CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
+    pathInTest = path;
     if (wordContext.checks >= kMaxCandidateChecks) {
         wordContext.stopped = true;
         return CandidateCheck::Stop;
@@ -257,7 +262,7 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
         wordContext.stopped = wordContext.shortOfMemory = true;
         return CandidateCheck::Stop;
     }
-    casePath(path, candidate->bytes);
+    casePath(pathInTest, candidate->bytes);
     if (!wordContext.ranking) {
         *accepted = candidate;
         return CandidateCheck::Accepted;

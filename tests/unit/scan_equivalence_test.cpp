@@ -694,58 +694,57 @@ TEST(ScanEquivalence, KeysThatShareTheirFirstBytesCostAPositionTheSameHoweverMan
     }
     // A hundred times the keys: a binary search's few more steps, not a hundred times the work.
     EXPECT_LT(reached[1], 3 * reached[0]) << reached[0] << " then " << reached[1];
+}
 
-    namespace {
+namespace {
 
-    // Asked about every spelling, takes none: the dictionary's way writes the first path, the default one.
-    class NoWords : public Dictionary {
-    public:
-        bool inForce() override { return true; }
-        bool accepts(const unsigned char*, int32_t) override { return false; }
-    };
+// Asked about every spelling, takes none: the dictionary's way writes the first path, the default one.
+class NoWords : public Dictionary {
+public:
+    bool inForce() override { return true; }
+    bool accepts(const unsigned char*, int32_t) override { return false; }
+};
 
-    } // namespace
+} // namespace
 
-    // A table that cases mixed-case words by pieces: the indexed scan, the plain one and the dictionary's
-    // default spelling (its first path, cased node by node) give the same bytes, for either set of letters.
-    TEST(ScanEquivalence, CasingByPiecesGivesTheSameBytesOnEveryWay) {
-        std::mt19937 random(1307);
-        const std::string letters = "abyA" + cp1251("абйЩїЄєґ'’");
-        for (int round = 0; round < 300; ++round) {
-            const bool allLetters = round % 2;
-            auto table =
-                randomTable(random, allLetters ? letters : basicLetters, allLetters ? letters : basicLetters,
-                            allLetters ? allCyrillicClasses : charClasses);
-            table->casesPieces = true;
-            const std::string text = randomMixedText(random, allLetters ? letters : basicLetters);
-            std::vector<std::string> words;
-            for (int w = 0; w < 10; ++w) {
-                std::string word = randomFrom(random, allLetters ? letters : basicLetters, 10);
-                giveRandomCase(random, word, *table->classes);
-                words.push_back(word);
-            }
-            std::vector<std::optional<std::string>> indexed;
+// A table that cases mixed-case words by pieces: the indexed scan, the plain one and the dictionary's
+// default spelling (its first path, cased node by node) give the same bytes, for either set of letters.
+TEST(ScanEquivalence, CasingByPiecesGivesTheSameBytesOnEveryWay) {
+    std::mt19937 random(1307);
+    const std::string letters = "abyA" + cp1251("абйЩїЄєґ'’");
+    for (int round = 0; round < 300; ++round) {
+        const bool allLetters = round % 2;
+        auto table =
+            randomTable(random, allLetters ? letters : basicLetters, allLetters ? letters : basicLetters,
+                        allLetters ? allCyrillicClasses : charClasses);
+        table->casesPieces = true;
+        const std::string text = randomMixedText(random, allLetters ? letters : basicLetters);
+        std::vector<std::string> words;
+        for (int w = 0; w < 10; ++w) {
+            std::string word = randomFrom(random, allLetters ? letters : basicLetters, 10);
+            giveRandomCase(random, word, *table->classes);
+            words.push_back(word);
+        }
+        std::vector<std::optional<std::string>> indexed;
+        for (const std::string& word : words)
+            for (Direction direction : {CyrToLat, LatToCyr})
+                indexed.push_back(convertWord(*table, direction, word));
+        std::vector<std::optional<std::string>> chosen;
+        {
+            NoWords dictionary;
+            InstalledDictionary installed(&dictionary);
             for (const std::string& word : words)
-                for (Direction direction : {CyrToLat, LatToCyr})
-                    indexed.push_back(convertWord(*table, direction, word));
-            std::vector<std::optional<std::string>> chosen;
-            {
-                NoWords dictionary;
-                InstalledDictionary installed(&dictionary);
-                for (const std::string& word : words)
-                    chosen.push_back(convertWord(*table, LatToCyr, word));
-            }
-            const auto toLatin = convertText(*table, CyrToLat, text);
-            const auto toCyrillic = convertText(*table, LatToCyr, text);
-            ConversionTableTestAccess::dropIndexes(*table);
-            ASSERT_EQ(toLatin, convertText(*table, CyrToLat, text))
-                << "round " << round << ": " << utf8(text);
-            ASSERT_EQ(toCyrillic, convertText(*table, LatToCyr, text))
-                << "round " << round << ": " << utf8(text);
-            for (size_t w = 0; w < words.size(); ++w) {
-                ASSERT_EQ(indexed[2 * w], convertWord(*table, CyrToLat, words[w])) << "round " << round;
-                ASSERT_EQ(indexed[2 * w + 1], convertWord(*table, LatToCyr, words[w])) << "round " << round;
-                ASSERT_EQ(indexed[2 * w + 1], chosen[w]) << "round " << round << ": " << utf8(words[w]);
-            }
+                chosen.push_back(convertWord(*table, LatToCyr, word));
+        }
+        const auto toLatin = convertText(*table, CyrToLat, text);
+        const auto toCyrillic = convertText(*table, LatToCyr, text);
+        ConversionTableTestAccess::dropIndexes(*table);
+        ASSERT_EQ(toLatin, convertText(*table, CyrToLat, text)) << "round " << round << ": " << utf8(text);
+        ASSERT_EQ(toCyrillic, convertText(*table, LatToCyr, text)) << "round " << round << ": " << utf8(text);
+        for (size_t w = 0; w < words.size(); ++w) {
+            ASSERT_EQ(indexed[2 * w], convertWord(*table, CyrToLat, words[w])) << "round " << round;
+            ASSERT_EQ(indexed[2 * w + 1], convertWord(*table, LatToCyr, words[w])) << "round " << round;
+            ASSERT_EQ(indexed[2 * w + 1], chosen[w]) << "round " << round << ": " << utf8(words[w]);
         }
     }
+}

@@ -80,4 +80,15 @@ void TableRegistry::loadTables(const char* path) {
         LoadTable(stream, indexed ? &sections : nullptr, profile, path, names[i], tables[i]);
     closeProfileSnapshot(profile);
     std::fclose(stream);
+    giveOlderFilesTheirDictionary();
+}
+
+// A file written before tables named their dictionaries names none: every table then asks MORVANE.LEX,
+// as every table did then, so that a user's own file keeps the dictionary it had.
+void TableRegistry::giveOlderFilesTheirDictionary() {
+    for (int32_t i = 0; i < count; ++i)
+        if (tables[i].dictionaryFile[0] != 0)
+            return;
+    for (int32_t i = 0; i < count; ++i)
+        std::strcpy(tables[i].dictionaryFile, "MORVANE.LEX");
 }

@@ -48,6 +48,9 @@ struct TableRegistry {
     // file cannot be opened or the tables cannot be allocated, the registry ends up empty: never
     // names without tables.
     void loadTables(const char* path);
+
+private:
+    void giveOlderFilesTheirDictionary();
 };
 
 // The program's one registry, emptied before the program starts and freed at its exit.

@@ -533,3 +533,24 @@ TEST(TableFile, ActiveTableIsReadAsTheTablesAre) {
         EXPECT_EQ(FindActiveTable(registry, file.path()), c.active) << c.bytes;
     }
 }
+
+TEST(TableFile, AFileThatNamesNoDictionaryGivesEveryTableTheBulgarianLexicon) {
+    struct Case {
+        const char* options; // the second table's options
+        const char* first;   // the dictionaries the two tables get
+        const char* second;
+    };
+    const Case cases[] = {
+        {"", "MORVANE.LEX", "MORVANE.LEX"}, // a file from before tables named their dictionaries
+        {"Dictionary=MORVANE-UK.LEX\n", "", "MORVANE-UK.LEX"},
+        {"Dictionary=../far.lex\n", "MORVANE.LEX", "MORVANE.LEX"}, // refused: names none
+    };
+    for (const Case& c : cases) {
+        const TableFile file(std::string("[A:Common]\nа a\n[B:Common]\nб b\n[B:Options]\n") + c.options);
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        ASSERT_EQ(registry.count, 2);
+        EXPECT_STREQ(registry.tables[0].dictionaryFile, c.first) << c.options;
+        EXPECT_STREQ(registry.tables[1].dictionaryFile, c.second) << c.options;
+    }
+}

@@ -1,5 +1,5 @@
-// tables/table_warnings.cpp: the table file read line by line with the reader's grammar, then each table's
-// rules judged by what the engine does with them.
+// tables/table_warnings.cpp: the table file read line by line with the reader's grammar
+// (tables/table_line_pass.h), then each table's rules judged by what the engine does with them.
 #include "tables/table_warnings.h"
 
 #include "engine/char_classes.h"
@@ -7,10 +7,10 @@
 #include "engine/rule_index.h"
 #include "engine/rule_matching.h"
 #include "platform/profile.h"
+#include "tables/table_line_pass.h"
 #include "tables/table_lines.h"
 #include "tables/table_registry.h"
 #include "tables/text_index.h"
-#include "tables/utf8_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,23 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Findings are gathered first: a Common line stands in both lists and would otherwise be told twice.
-struct Finding {
-    int32_t line;
-    std::string text;
-    int32_t table; // the registry's index of the table whose section the line is in; -1 for the file's own
-    bool operator==(const Finding& other) const { return line == other.line && text == other.text; }
-};
-
-std::string format(const char* pattern, const std::string& a = {}, const std::string& b = {},
-                   const std::string& c = {}) {
-    char text[1024];
-    std::snprintf(text, sizeof text, pattern, a.c_str(), b.c_str(), c.c_str());
-    return text;
-}
-
-std::string numberText(int32_t n) { return std::to_string(n); }
 
 std::string folded(const CharClassTable& classes, const char* text) {
     std::string out;
@@ -58,126 +41,6 @@ bool holdsLetterOf(const CharClassTable& classes, const char* text, unsigned cha
 }
 
 const char* scriptName(unsigned char script) { return script == CC_CYRILLIC ? "Cyrillic" : "Latin"; }
-
-// Where a table's sections begin, as the line pass finds them.
-struct TableLines {
-    int32_t firstHeader = 0;
-    int32_t boundingLine = 0; // the NonTransBoundingChar line of its Options section, 0 when none
-};
-
-class LinePass {
-public:
-    LinePass(const TableRegistry& registry, std::vector<Finding>& findings)
-        : tables(static_cast<size_t>(registry.count)), registry_(registry), findings_(findings) {}
-
-    void read(FILE* stream) {
-        char piece[kTableLinePiece];
-        while (ReadTableLine(stream, piece)) {
-            lines_.count(piece);
-            if (lines_.continued && inRules_ && warnedLongLine_ != lines_.line) {
-                warnedLongLine_ = lines_.line;
-                warn("the line is longer than " + numberText(kTableLineBuffer - 1) +
-                     " characters: the rest is read as a line of its own");
-            }
-            if (IsSectionLine(piece))
-                header(piece);
-            else if (!seenSection_)
-                beforeSections(piece);
-            else if (inRules_)
-                ruleLine(piece);
-            else if (inOptions_)
-                optionsLine(piece);
-        }
-    }
-
-    std::vector<TableLines> tables; // by the registry's index
-
-private:
-    void warn(const std::string& text) { findings_.push_back({lines_.line, text, table_}); }
-
-    void header(const char* piece) {
-        seenSection_ = true;
-        inRules_ = inOptions_ = false;
-        table_ = -1;
-        char name[kTableNameBuffer];
-        char part[kTableNameBuffer];
-        const int kind = ParseSectionHeader(piece, name, sizeof name, part, sizeof part);
-        if (kind == 0) {
-            warn("a line that begins with \"[\" but is no section header: it ends the section before it");
-            return;
-        }
-        if (kind == 1)
-            return;
-        if (!IsTablePart(part)) {
-            warn(format("\"%s\" is no part of a table (Common, Cyr2Lat, Lat2Cyr, Options): the section is "
-                        "not read",
-                        part));
-            return;
-        }
-        const char* at = skipBlanks(piece) + 1;
-        const size_t nameLength = std::strcspn(at, ":]\n");
-        if (nameLength == 0)
-            warn("a table without a name: ActiveTable cannot choose it");
-        else if (nameLength >= sizeof name)
-            warn("the table name is longer than " + numberText(kTableNameBuffer - 1) +
-                 " bytes: it is cut, and the cut name finds none of its sections");
-        // The loader finds a section by its header with letters folded, and reads only the first.
-        const std::string header = std::string(name) + ":" + part;
-        if (headers_.find(header.data(), header.size()) >= 0) {
-            warn(format("a second section [%s:%s]: only the first one is read", name, part));
-            return;
-        }
-        headers_.add(header.data(), header.size(), 0);
-        table_ = registry_.findByName(name); // -1 for a name the registry could not keep
-        if (table_ >= 0 && tables[static_cast<size_t>(table_)].firstHeader == 0)
-            tables[static_cast<size_t>(table_)].firstHeader = lines_.line;
-        inOptions_ = equalsAsciiIgnoreCase(part, kTablePartNames[static_cast<int>(TablePart::Options)]);
-        inRules_ = !inOptions_;
-    }
-
-    void beforeSections(const char* piece) {
-        char first[kTableLineBuffer];
-        char second[kTableLineBuffer];
-        if (!IsCommentLine(piece) && SplitRuleLine(piece, first, second) > 0)
-            warn("a line before the first section is not read");
-    }
-
-    void ruleLine(const char* piece) {
-        char first[kTableLineBuffer];
-        char second[kTableLineBuffer];
-        const int words = lines_.continued || IsCommentLine(piece) ? 0 : SplitRuleLine(piece, first, second);
-        if (words == 1)
-            warn(format("a rule needs two words: \"%s\" alone is not read", first));
-        const Alphabet* alphabet =
-            table_ >= 0 && registry_.tables ? registry_.tables[table_].alphabet() : nullptr;
-        if (const char* problem =
-                words == 2 && alphabet ? utf8RuleProblem(*alphabet, first, second) : nullptr)
-            warn(problem);
-    }
-
-    void optionsLine(const char* piece) {
-        const char* at = skipBlanks(piece);
-        const char key[] = "NonTransBoundingChar";
-        std::string name;
-        for (; *at && *at != '=' && *at != '\n' && *at != '\r'; ++at)
-            name += *at;
-        while (!name.empty() && hasClass(static_cast<unsigned char>(name.back()), CC_BLANK))
-            name.pop_back();
-        if (*at == '=' && equalsAsciiIgnoreCase(name.c_str(), key) && table_ >= 0 &&
-            tables[static_cast<size_t>(table_)].boundingLine == 0)
-            tables[static_cast<size_t>(table_)].boundingLine = lines_.line;
-    }
-
-    const TableRegistry& registry_;
-    std::vector<Finding>& findings_;
-    TableLineCount lines_;
-    TextIndex headers_{charClasses.lower}; // "name:part" as the loader finds sections, letters folded
-    int32_t table_ = -1;
-    bool seenSection_ = false;
-    bool inRules_ = false;
-    bool inOptions_ = false;
-    int32_t warnedLongLine_ = 0;
-};
 
 struct List {
     const ConversionRule* rules;
@@ -487,11 +350,10 @@ bool FindTableFileWarnings(const char* path, TableRegistry& registry, const char
         return false;
     try {
         std::vector<Finding> findings;
-        LinePass lines(registry, findings);
-        lines.read(stream);
+        const std::vector<TableLines> tables = ReadTableLinesForCheck(stream, registry, findings);
         std::fclose(stream);
         stream = nullptr;
-        checkTables(path, registry, onlyTable, lines.tables, findings);
+        checkTables(path, registry, onlyTable, tables, findings);
         // One table alone: the lines of its own sections and its rules, nothing of the rest of the file.
         const int32_t only = onlyTable ? registry.findByName(onlyTable) : -1;
         if (onlyTable)

@@ -39,17 +39,9 @@ bool IsModifierKey(WPARAM key) {
 
 // The text as the settings write it; a key they have no name for is "?", and no key "None".
 std::string Shown(WORD chosen) {
-    const BYTE flags = HIBYTE(chosen);
-    HotKey hotKey;
-    hotKey.key = LOBYTE(chosen);
+    const HotKey hotKey = HotKeyOfFieldWord(chosen);
     if (hotKey.none())
         return "None";
-    if (flags & HOTKEYF_CONTROL)
-        hotKey.modifiers |= HOTKEY_CTRL;
-    if (flags & HOTKEYF_ALT)
-        hotKey.modifiers |= HOTKEY_ALT;
-    if (flags & HOTKEYF_SHIFT)
-        hotKey.modifiers |= HOTKEY_SHIFT;
     if (hasKeyName(hotKey.key))
         return formatHotKey(hotKey);
     HotKey modifiersOnly = hotKey;
@@ -127,4 +119,19 @@ void RegisterHotKeyField(HINSTANCE instance) {
     type.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)); // the text beam
     type.lpszClassName = kHotKeyFieldClass;
     RegisterClassA(&type);
+}
+
+HotKey HotKeyOfFieldWord(WORD word) {
+    const BYTE flags = HIBYTE(word);
+    HotKey hotKey;
+    hotKey.key = LOBYTE(word);
+    if (hotKey.none())
+        return hotKey;
+    if (flags & HOTKEYF_CONTROL)
+        hotKey.modifiers |= HOTKEY_CTRL;
+    if (flags & HOTKEYF_ALT)
+        hotKey.modifiers |= HOTKEY_ALT;
+    if (flags & HOTKEYF_SHIFT)
+        hotKey.modifiers |= HOTKEY_SHIFT;
+    return hotKey;
 }

@@ -2,6 +2,8 @@
 // the settings write it ("Ctrl+Shift+F12").
 #pragma once
 
+#include "ui/hot_key_text.h"
+
 #include <windows.h>
 
 // The class name for a dialog template's CONTROL line. The field answers the system hot-key control's
@@ -11,3 +13,7 @@ constexpr char kHotKeyFieldClass[] = "MorvaneHotKeyField";
 
 // Registers the class once; before the dialog is made.
 void RegisterHotKeyField(HINSTANCE instance);
+
+// The key of an HKM_GETHOTKEY or HKM_SETHOTKEY word, without Win (the field has no Win); no key with no
+// modifiers when the word holds no key.
+HotKey HotKeyOfFieldWord(WORD word);

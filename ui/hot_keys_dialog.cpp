@@ -7,6 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/hot_key_field.h"
 #include "ui/hot_keys.h"
 #include "ui/settings.h"
 
@@ -37,17 +38,9 @@ void ShowHotKey(HWND dialog, int action, const HotKey& hotKey) {
 HotKey ChosenHotKey(HWND dialog, int action) {
     const auto word =
         static_cast<WORD>(SendMessageA(Control(dialog, IDC_HOT_KEY_FIRST, action), HKM_GETHOTKEY, 0, 0));
-    const BYTE flags = HIBYTE(word);
-    HotKey hotKey;
-    hotKey.key = LOBYTE(word);
+    HotKey hotKey = HotKeyOfFieldWord(word);
     if (hotKey.none())
         return hotKey;
-    if (flags & HOTKEYF_CONTROL)
-        hotKey.modifiers |= HOTKEY_CTRL;
-    if (flags & HOTKEYF_ALT)
-        hotKey.modifiers |= HOTKEY_ALT;
-    if (flags & HOTKEYF_SHIFT)
-        hotKey.modifiers |= HOTKEY_SHIFT;
     if (IsDlgButtonChecked(dialog, IDC_HOT_KEY_WIN_FIRST + action) == BST_CHECKED)
         hotKey.modifiers |= HOTKEY_WIN;
     return hotKey;

@@ -90,5 +90,5 @@ void TableRegistry::giveOlderFilesTheirDictionary() {
         if (tables[i].dictionaryFile[0] != 0)
             return;
     for (int32_t i = 0; i < count; ++i)
-        std::strcpy(tables[i].dictionaryFile, "MORVANE.LEX");
+        std::strcpy(tables[i].dictionaryFile, kBulgarianLexicon);
 }

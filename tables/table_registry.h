@@ -53,5 +53,9 @@ private:
     void giveOlderFilesTheirDictionary();
 };
 
+// The Bulgarian lexicon's file name: the dictionary of a table that names none in a file where no table
+// names one, and the one whose tables also ask the Bulgarian speller.
+constexpr char kBulgarianLexicon[] = "MORVANE.LEX";
+
 // The program's one registry, emptied before the program starts and freed at its exit.
 extern TableRegistry tableRegistry;

@@ -26,8 +26,6 @@ bool bulgarian = false;
 char refusedFile[kDictionaryFileBuffer] = "";
 const char* refusal = nullptr; // why, until told
 
-constexpr char kBulgarianLexicon[] = "MORVANE.LEX";
-
 const ConversionTable* activeTable() {
     const int32_t active = tableRegistry.activeIndex;
     return tableRegistry.tables && active >= 0 && active < tableRegistry.count ? &tableRegistry.tables[active]

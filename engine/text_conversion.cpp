@@ -5,6 +5,7 @@
 #include "engine/conversion_table.h"
 #include "engine/conversion_trace.h"
 #include "engine/dictionary.h"
+#include "engine/flow_rows.h"
 #include "engine/rule_index.h"
 #include "engine/spelling_memo.h"
 
@@ -91,70 +92,126 @@ bool convertRun(ConversionTable& table, Direction direction, unsigned char* text
     return firstMatchingCandidate(index, position, word, LetterRun{index.classes, script}, p, next);
 }
 
-// What the scan of a text needs to run over words and what lies between them alike, for one conversion.
-struct Flow {
-    const RuleIndex* index;
-    uint32_t slots[256];        // into the index's actions: a letter's own, a copy, or the leave action
-    unsigned char classes[256]; // a letter's classes; 0 for a byte that is no letter of the source script
-};
-
-// Letters have their actions; the NUL, the bytes that begin a passage and those that may join a word's
-// letters are left to the word-by-word scan, and every other byte is copied.
-void prepareFlow(const CharClassTable& classes, const RuleIndex& index, Direction direction,
-                 unsigned char bounding, Flow& flow) {
-    const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
-    flow.index = &index;
-    for (int b = 0; b < 256; ++b) {
-        const unsigned char flags = classOf(classes, static_cast<unsigned char>(b));
-        const bool passage =
-            bounding != 0 && (direction == CyrToLat ? (flags & CC_LATIN) != 0 : b == bounding);
-        const bool leave = b == 0 || passage || classes.joins[b];
-        flow.classes[b] = flags & script ? flags : 0;
-        flow.slots[b] = flags & script ? index.actionSlots[b]
-                        : leave        ? index.leaveAction << kActionKeyBits
-                                       : (index.copyActions + b) << kActionKeyBits;
-    }
-}
-
 // Whether the letters a rule covers after the one at p hold an upper-case one.
-bool coversUpper(const Flow& flow, const unsigned char* text, size_t p, int32_t consumed) {
+bool coversUpper(const FlowRows& flow, const unsigned char* text, size_t p, int32_t consumed) {
     for (int32_t k = 1; k < consumed; ++k)
         if (flow.classes[text[p + static_cast<size_t>(k)]] & CC_UPPER)
             return true;
     return false;
 }
 
+// Whether every letter from `from` up to `to` is a capital.
+bool allCapitals(const FlowRows& flow, const unsigned char* text, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+        if (!(flow.classes[text[k]] & CC_UPPER))
+            return false;
+    return true;
+}
+
+// Where the word whose letters run up to p begins, no further back than `first`: a word that flows
+// holds nothing but letters.
+size_t wordStartBefore(const FlowRows& flow, const unsigned char* text, size_t first, size_t p) {
+    while (p > first && flow.classes[text[p - 1]])
+        --p;
+    return p;
+}
+
+void toCapitals(const CharClassTable& classes, unsigned char* from, const unsigned char* to) {
+    for (; from < to; ++from)
+        *from = upperChar(classes, *from);
+}
+
+// Where the rows alone have come in the text and the output, and the row they are in.
+struct FlowRun {
+    const unsigned char* text;
+    unsigned char* at;
+    unsigned char* wordOut; // where the word's output began
+    const FlowEntry* row;
+};
+
+// Runs the rows from `run` until an entry that goes the long way or too little room for two positions:
+// the room is checked once for a stretch, each position writes at most four bytes. Out of line, so
+// that its few variables have the registers to themselves.
+[[gnu::noinline]] FlowRun runRows(const FlowEntry* rows, FlowRun run, const unsigned char* end) {
+    const unsigned char* s = run.text;
+    unsigned char* at = run.at;
+    unsigned char* wordOut = run.wordOut;
+    const FlowEntry* current = run.row;
+    // Each position takes at least one byte of the text: two more before the limit fit in the room.
+    const ptrdiff_t positions = (end - at) / 4 - 1;
+    const unsigned char* const limit = s + (positions > 0 ? positions : 0);
+    // One position; false at an entry that goes the long way.
+    auto step = [&]() {
+        const FlowEntry* entry = current + *s;
+        int32_t length = entry->length;
+        if (length < 0) {
+            if (length != kFlowByNext)
+                return false;
+            entry = rows + entry->rowAt + s[1];
+            length = entry->length;
+            if (length < 0)
+                return false;
+        }
+        wordOut = current == rows ? at : wordOut;
+        std::memcpy(at, entry->bytes, 4);
+        at += length;
+        s += entry->consumed;
+        current = rows + entry->rowAt;
+        return true;
+    };
+    while (s < limit && step() && step()) {
+    }
+    return {s, at, wordOut, current};
+}
+
 // Converts from p, a word's start or a byte between words, until a position the word-by-word scan has
 // to take, and returns it: the end, a passage, a word that a word-start rule may begin, too little room
-// left in the output, or a word with an upper-case letter anywhere but first (its start, with the output
-// put back to where it was there). Words and the bytes between them go through the same actions, so
-// that where a word ends costs no guess. A word with only its first letter upper case gets its first
-// byte written upper case, which is all that re-casing would change: the rules write lower case.
+// left in the output, or a word of mixed case (its start, with the output put back to where it was
+// there). Words and the bytes between them go through the same rows, so that where a word ends costs no
+// guess. A word with only its first letter upper case gets its first byte written upper case, and a word
+// of capitals all its bytes, which is all that re-casing would change: the rules write lower case.
 template <unsigned char script>
-size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpan& out) {
+size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan& out) {
     const RuleIndex& index = *flow.index;
+    const size_t first = p;
     unsigned char* at = out.at;
     unsigned char* const end = out.end;
-    const PositionAction* const actions = index.actions;
-    // A local: the bytes written through `at` could alias the index's pointer, which would then be read
-    // again at every position.
-    const bool* const wordStartsWith = index.wordStartsWith;
+    unsigned char* wordOut = at; // where the word's output began
     size_t wordIn = p;
-    unsigned char* wordOut = at;
-    unsigned char before = 0; // the classes of the letter before; 0 at a word's start
-    unsigned char hereFlags = flow.classes[text[p]];
+    uint16_t row = kStartRow;
     bool redo = false;
     for (;;) {
+        {
+            FlowRun run{text + p, at, wordOut, flow.rows + row * 256};
+            run = runRows(flow.rows, run, end);
+            p = static_cast<size_t>(run.text - text);
+            at = run.at;
+            wordOut = run.wordOut;
+            row = static_cast<uint16_t>((run.row - flow.rows) / 256);
+        }
         const unsigned char here = text[p];
-        wordIn = before ? wordIn : p;
-        wordOut = before ? wordOut : at;
-        if (here == 0 || (before == 0 && hereFlags && wordStartsWith[here]))
+        if (flow.rows[row * 256 + here].length == kFlowUnmade) {
+            makeByNextRow(flow, row, here);
+            continue;
+        }
+        // The long way, for one position.
+        if (row == kStartRow)
+            wordOut = at;
+        bool capitals = isUpperRow(row);
+        const unsigned char before = row == kStartRow ? 0 : flow.classes[text[p - 1]];
+        wordIn = row == kStartRow ? p : wordStartBefore(flow, text, first, p);
+        const unsigned char hereFlags = flow.classes[here];
+        if (here == 0 || (before == 0 && hereFlags && index.wordStartsWith[here]))
             break;
+        if (hereFlags == 0) { // a byte that leaves the flow, or no room to copy it
+            redo = before != 0;
+            break;
+        }
         const unsigned char next = text[p + 1];
-        const unsigned char nextFlags = flow.classes[next];
-        const unsigned char known = nextFlags ? next : 0;
-        const PositionAction& position = actionAt(actions, flow.slots[here], before, known);
+        const unsigned char known = flow.classes[next] ? next : 0;
+        const PositionAction& position = actionAt(index.actions, index.actionSlots[here], before, known);
         int32_t consumed = position.action.consumed;
+        unsigned char* const from = at;
         if (position.action.length >= 0 && end - at >= 4) {
             std::memcpy(at, position.action.bytes, 4);
             at += position.action.length;
@@ -174,29 +231,32 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
             redo = before != 0;
             break;
         }
-        if (hereFlags & CC_UPPER) {
-            // A capital: its first byte is the word's first, unless the word is not one.
-            if (before != 0 || at == wordOut) {
+        const size_t covered = p + static_cast<size_t>(consumed);
+        if (capitals) {
+            if (!allCapitals(flow, text, p, covered)) {
                 redo = true;
                 break;
             }
-            *wordOut = upperChar(*index.classes, *wordOut);
-        }
-        // A branch rather than an addition: the next position is then known before the action is
-        // read, which is what keeps this loop fast.
-        if (consumed == 1) {
-            ++p;
-            before = hereFlags;
-            hereFlags = nextFlags;
-        } else {
-            if (coversUpper(flow, text, p, consumed)) {
+            toCapitals(*index.classes, from, at);
+        } else if (hereFlags & CC_UPPER || coversUpper(flow, text, p, consumed)) {
+            if (before == 0 && hereFlags & CC_UPPER && !coversUpper(flow, text, p, consumed)) {
+                // A capital: its first byte is the word's first, unless the word is not one.
+                if (at == wordOut) {
+                    redo = true;
+                    break;
+                }
+                *wordOut = upperChar(*index.classes, *wordOut);
+            } else if (covered - wordIn >= 2 && allCapitals(flow, text, wordIn, covered)) {
+                // Two capitals and no small letter: a word of capitals so far.
+                toCapitals(*index.classes, wordOut, at);
+                capitals = true;
+            } else {
                 redo = true;
                 break;
             }
-            p += static_cast<size_t>(consumed);
-            before = flow.classes[text[p - 1]];
-            hereFlags = flow.classes[text[p]];
         }
+        p = covered;
+        row = rowAfter(flow.classes[text[p - 1]], capitals);
     }
     if (redo) {
         at = wordOut;
@@ -208,7 +268,7 @@ size_t flowFrom(const Flow& flow, const unsigned char* text, size_t p, OutputSpa
 
 // The scan of a text word by word; with a flow, the stretches that can flow through the actions first.
 bool scanText(ConversionTable& table, Direction direction, unsigned char passageEnd, unsigned char* text,
-              TextBuffer& out, const Flow* flow) {
+              TextBuffer& out, FlowRows* flow) {
     const CharClassTable& classes = *table.classes;
     const unsigned char script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     const unsigned char bounding = table.boundingChar;
@@ -266,12 +326,11 @@ bool ConversionTable::convertText(MemoryBlock source, MemoryBlock* result, int d
     const RuleIndex* index = ruleIndex(toward);
     // The speller is asked at every word, and re-casing may have to undo a rule's capitals: either
     // keeps the whole text word by word.
-    Flow flow;
+    FlowRows flow;
     // A trace is told every word, so it keeps the whole text word by word too.
     const bool flowing = index && !(toward == LatToCyr && installedDictionary()) && !index->emitsUpper &&
-                         !installedConversionTrace();
-    if (flowing)
-        prepareFlow(*classes, *index, toward, boundingChar, flow);
+                         !installedConversionTrace() &&
+                         openFlowRows(flow, *classes, *index, toward, boundingChar);
     SpellingMemo memo; // takes memory only when a dictionary of fixed answers chooses spellings
     ActiveSpellingMemo remembering(&memo);
     const bool converted = scanText(*this, toward, passageEnd, text, out, flowing ? &flow : nullptr);

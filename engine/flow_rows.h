@@ -33,8 +33,11 @@ constexpr uint16_t kStartRow = 0;  // a word's start, or between words
 constexpr uint16_t kSmallRows = 1; // + the letter before's classes & kNeighbourClasses
 constexpr uint16_t kUpperRows = 5; // the same in a word of capitals
 constexpr uint16_t kMainRows = 9;
-constexpr uint32_t kMostFlowRows = 256; // 512 KB, so that a row's place fits rowAt; past it, positions the
-                                        // byte after decides go the long way
+// A byte's actions past its first, 255 for each letter before, make at most two rows for the byte after
+// (a small letter's; a capital's at a word's start and in a word of capitals): the index's bound on
+// actions bounds the rows.
+constexpr uint32_t kMostFlowRows = 256; // 512 KB, so that a row's place fits rowAt
+static_assert(kMainRows + 2 * (kMostActions / 255) <= kMostFlowRows, "every row that can be wanted is had");
 
 struct FlowRows {
     const RuleIndex* index = nullptr;

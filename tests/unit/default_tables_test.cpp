@@ -1,4 +1,5 @@
 // The shipped MORVANE.INI against the romanisations and spellings of tests/data/default_tables.tsv.
+#include "engine/test_access.h"
 #include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
 #include "engine_support.h"
@@ -182,5 +183,46 @@ TEST(DefaultTables, Iso9LeavesNoCyrillicLetterAndComesBackExactly) {
         for (uint32_t c : codePointsOf(*latin))
             EXPECT_FALSE(c >= 0x0400 && c <= 0x045F) << text << " gives " << *latin;
         EXPECT_EQ(unicodeConverted(table, LatToCyr, *latin), text) << "through " << *latin;
+    }
+}
+
+// The text scan's rows give what the plain scan gives with every shipped table, both ways, on the cases
+// above joined into one text: as they stand, in capitals, each word with a first capital, and with every
+// other letter a capital.
+TEST(DefaultTables, ShippedTablesConvertTheirCasesAsThePlainScanDoes) {
+    initCharClasses();
+    TableRegistry registry;
+    FileTime time = 0;
+    ASSERT_TRUE(ScanTableFile(registry, MORVANE_SOURCE_DIR "/data/MORVANE.INI", false, &time));
+    std::string cases;
+    for (const Example& example : readExamples())
+        cases += example.input + "\n" + example.expected + "\n";
+    for (int32_t t = 0; t < registry.count; ++t) {
+        ConversionTable& table = registry.tables[t];
+        for (const Direction direction : {CyrToLat, LatToCyr}) {
+            // The engine's bytes of the text, in the table's own letters.
+            UnicodeConversion taken(table, direction);
+            size_t bad = 0;
+            ASSERT_EQ(taken.takeUtf8(cases.data(), cases.size(), bad), UnicodeOutcome::Converted);
+            MemoryBlock block = taken.releaseEngineText();
+            const std::string bytes = textOfBlock(block);
+            freeBlock(block);
+            const CharClassTable& classes = *table.classes;
+            std::string shapes[4] = {bytes, bytes, bytes, bytes};
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                const auto c = static_cast<unsigned char>(bytes[i]);
+                const bool first = i == 0 || !hasClass(classes, static_cast<unsigned char>(bytes[i - 1]),
+                                                       CC_LATIN | CC_CYRILLIC);
+                shapes[1][i] = static_cast<char>(upperChar(classes, c));
+                shapes[2][i] = static_cast<char>(first ? upperChar(classes, c) : lowerChar(classes, c));
+                shapes[3][i] = static_cast<char>(i % 2 ? upperChar(classes, c) : c);
+            }
+            for (const std::string& text : shapes) {
+                const auto flowed = convertText(table, direction, text);
+                ConversionTableTestAccess::dropIndexes(table);
+                EXPECT_EQ(flowed, convertText(table, direction, text)) << registry.names[t];
+                table.sortRules();
+            }
+        }
     }
 }

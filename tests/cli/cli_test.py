@@ -612,9 +612,12 @@ class Cli(unittest.TestCase):
             (["--to-latin"], "standard input"),
             (["--to-cyrillic", "--dictionary", words], "the word list words.txt"),
         ]
-        # Under a limit the table file's lines run out of memory; in 2 GB they fit.
+        # Under a limit the table file's lines run out of memory; in 2 GB they fit. So do the findings of
+        # the check, one for each of ten million lines that the tables themselves skip, after the load.
         if not EMULATOR:
             cases.append((["--to-latin", "--ini", table], "the table file"))
+            self.write("lines.ini", ini("[T:Common]\nа a\n" + "б\n" * 10_000_000))
+            cases.append((["--check", "--ini", "lines.ini"], "the check of the table file"))
         for args, what in cases:
             stdin = open(os.path.join(self.dir, big), "rb") if args == ["--to-latin"] else subprocess.DEVNULL
             with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:

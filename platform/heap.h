@@ -18,7 +18,8 @@ void heapFree(void* memory);
 // Some heap held back for the moment memory runs out: taken at the program's start, released by the
 // first allocation that fails (a `new` that fails then throws std::bad_alloc), so that whatever tells of
 // the shortage (a message box, the exception itself, whose making needs the heap) still finds room.
-// Taken again once the shortage has been told.
+// Small blocks beside it are given back, a round at each failed `new`, for the exception alone. Taken
+// again, as far as memory allows, once the shortage has been told.
 void keepHeapReserve();
 void releaseHeapReserve();
 

@@ -159,8 +159,10 @@ bool LoadTableFile(bool probeOnly, FileTime* fileTime) {
 }
 
 void ReportOutOfMemory() {
-    if (loading && shortageTold)
+    if (loading && shortageTold) {
+        keepHeapReserve(); // as far as memory has come back
         return;
+    }
     shortageTold = true;
     // The message box needs the heap: the reserve makes room for it, and is kept again once it is told.
     releaseHeapReserve();

@@ -56,10 +56,13 @@ ReadResult readWhole(const std::string& path, std::string* text) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return ReadResult::Failed;
+    // Running out of memory throws; the file is closed all the same, or it would stay open for good.
+    struct Closing {
+        std::FILE* file;
+        ~Closing() { std::fclose(file); }
+    } closing{file};
     text->clear();
-    const bool read = readToEnd(file, *text);
-    std::fclose(file);
-    return read ? ReadResult::Read : ReadResult::Failed;
+    return readToEnd(file, *text) ? ReadResult::Read : ReadResult::Failed;
 }
 
 // The value of the key, quotes removed; false when the file, the section or the key is missing.

@@ -55,10 +55,13 @@ ReadResult readWhole(const std::string& full, std::string* text) {
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (!file)
         return ReadResult::Failed;
+    // Running out of memory throws; the file is closed all the same, or it would stay open for good.
+    struct Closing {
+        std::FILE* file;
+        ~Closing() { std::fclose(file); }
+    } closing{file};
     text->clear();
-    const bool read = readToEnd(file, *text);
-    std::fclose(file);
-    return read ? ReadResult::Read : ReadResult::Failed;
+    return readToEnd(file, *text) ? ReadResult::Read : ReadResult::Failed;
 }
 
 // Replaces the file by the text through a temporary file in its directory, so that a failed write

@@ -385,14 +385,15 @@ void dismissBalloon(HWND balloon) {
     waitUntil([&] { return !IsWindow(balloon); }, 5000);
 }
 
+HWND currentMessageBox(HWND tool) {
+    return findOwnedWindow(tool, [](HWND w) {
+        return className(w) == "#32770" && windowText(w) == kTitle && !GetDlgItem(w, IDC_BALLOON_FACE);
+    });
+}
+
 HWND waitForMessageBox(HWND tool) {
     HWND box = nullptr;
-    waitUntil([&] {
-        box = findOwnedWindow(tool, [](HWND w) {
-            return className(w) == "#32770" && windowText(w) == kTitle && !GetDlgItem(w, IDC_BALLOON_FACE);
-        });
-        return box != nullptr;
-    });
+    waitUntil([&] { return (box = currentMessageBox(tool)) != nullptr; });
     return box;
 }
 

@@ -106,6 +106,7 @@ std::string balloonText(HWND balloon);
 void dismissBalloon(HWND balloon);
 // The error box owned by the tool window, its text, and OK.
 HWND waitForMessageBox(HWND tool);
+HWND currentMessageBox(HWND tool); // without waiting
 std::string messageBoxText(HWND box);
 void pressOk(HWND box);
 

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -91,17 +92,83 @@ std::string SetButtonFace(LPARAM colour) {
     return "done";
 }
 
+// The answer's view, mapped for one answer, or for as long as the memory is taken: without address space
+// no view can be mapped, and unmapping one would give some back.
+InspectorAnswer* answerView = nullptr;
+HANDLE answerMemory = nullptr;
+
+bool MapAnswer() {
+    if (answerView)
+        return true;
+    answerMemory = OpenFileMappingA(FILE_MAP_WRITE, FALSE, kInspectorMemory);
+    answerView = answerMemory
+                     ? static_cast<InspectorAnswer*>(MapViewOfFile(answerMemory, FILE_MAP_WRITE, 0, 0, 0))
+                     : nullptr;
+    return answerView != nullptr;
+}
+
+void UnmapAnswer() {
+    if (answerView)
+        UnmapViewOfFile(answerView);
+    if (answerMemory)
+        CloseHandle(answerMemory);
+    answerView = nullptr;
+    answerMemory = nullptr;
+}
+
+void Write(const char* text) {
+    lstrcpynA(answerView->text, text, sizeof answerView->text);
+    InterlockedIncrement(&answerView->sequence);
+}
+
+void* takenBlocks = nullptr;
+void* reservedRegions = nullptr;
+
 void Answer(const std::string& text) {
-    HANDLE memory = OpenFileMappingA(FILE_MAP_WRITE, FALSE, kInspectorMemory);
-    auto* answer =
-        memory ? static_cast<InspectorAnswer*>(MapViewOfFile(memory, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
-    if (answer) {
-        lstrcpynA(answer->text, text.c_str(), sizeof answer->text);
-        InterlockedIncrement(&answer->sequence);
-        UnmapViewOfFile(answer);
+    if (MapAnswer())
+        Write(text.c_str());
+    if (!takenBlocks && !reservedRegions)
+        UnmapAnswer();
+}
+
+// The blocks taken (below), each holding the address of the one taken before it: the list needs no memory of
+// its own. The C runtime's heap first, from large blocks to the smallest, until not even those can be
+// had; then whatever address space is left.
+
+void ExhaustMemory(LPARAM leftMegabytes) {
+    if (!MapAnswer())
+        return;
+    void* left = VirtualAlloc(nullptr, static_cast<size_t>(leftMegabytes) << 20, MEM_RESERVE, PAGE_NOACCESS);
+    unsigned long long taken = 0;
+    for (size_t size = size_t{1} << 28; size >= sizeof(void*); size /= 2)
+        while (void* block = std::malloc(size)) {
+            *static_cast<void**>(block) = takenBlocks;
+            takenBlocks = block;
+            taken += size;
+        }
+    for (size_t size = size_t{1} << 28; size >= 65536; size /= 2)
+        while (void* region = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
+            *static_cast<void**>(region) = reservedRegions;
+            reservedRegions = region;
+            taken += size;
+        }
+    if (left)
+        VirtualFree(left, 0, MEM_RELEASE);
+    char text[64];
+    wsprintfA(text, "taken %lu MB", static_cast<unsigned long>(taken >> 20));
+    Write(text);
+}
+
+void ReleaseMemory() {
+    while (void* block = takenBlocks) {
+        takenBlocks = *static_cast<void**>(block);
+        std::free(block);
     }
-    if (memory)
-        CloseHandle(memory);
+    while (void* region = reservedRegions) {
+        reservedRegions = *static_cast<void**>(region);
+        VirtualFree(region, 0, MEM_RELEASE);
+    }
+    Answer("given back");
 }
 
 void Serve(WPARAM request, LPARAM argument) {
@@ -109,6 +176,8 @@ void Serve(WPARAM request, LPARAM argument) {
     case INSPECT_MENU: Answer(DescribeMenu()); break;
     case INSPECT_TOOLTIP: Answer(DescribeTooltip()); break;
     case INSPECT_SET_BUTTON_FACE: Answer(SetButtonFace(argument)); break;
+    case INSPECT_EXHAUST_MEMORY: ExhaustMemory(argument); break;
+    case INSPECT_RELEASE_MEMORY: ReleaseMemory(); break;
     default: Answer("unknown request"); break;
     }
 }

@@ -125,7 +125,7 @@ PositionAction actionFor(const RuleIndex& index, const KeyBytes* keys, int b, in
 // Whether rule a's key comes before b's in a group's order, the group's shape first: the form, the
 // letter a look-behind key tests, the length and the places of the pattern characters past `from`; then
 // the letters there, folded; then the list order.
-bool comesBeforeInGroup(const RuleIndex& index, int32_t a, int32_t b) {
+bool comesBeforeInGroup(const RuleIndex& index, int32_t a, int32_t b, int32_t depth) {
     const PreparedRule& x = index.prepared[a];
     const PreparedRule& y = index.prepared[b];
     if (x.form != y.form)
@@ -134,7 +134,7 @@ bool comesBeforeInGroup(const RuleIndex& index, int32_t a, int32_t b) {
         return x.key[0] < y.key[0];
     if (x.keyLength != y.keyLength)
         return x.keyLength < y.keyLength;
-    const int32_t from = keyByteAtPosition(x) + 2;
+    const int32_t from = keyByteAtPosition(x) + depth;
     for (int32_t k = from; k < x.keyLength; ++k) {
         const unsigned char p = isPatternChar(x.key[k]) ? x.key[k] : 0;
         const unsigned char q = isPatternChar(y.key[k]) ? y.key[k] : 0;
@@ -152,13 +152,13 @@ bool comesBeforeInGroup(const RuleIndex& index, int32_t a, int32_t b) {
     return a < b;
 }
 
-bool sameShape(const RuleIndex& index, int32_t a, int32_t b) {
+bool sameShape(const RuleIndex& index, int32_t a, int32_t b, int32_t depth) {
     const PreparedRule& x = index.prepared[a];
     const PreparedRule& y = index.prepared[b];
     if (x.form != y.form || x.keyLength != y.keyLength ||
         (x.form == KeyForm::LookBehind && x.key[0] != y.key[0]))
         return false;
-    for (int32_t k = keyByteAtPosition(x) + 2; k < x.keyLength; ++k)
+    for (int32_t k = keyByteAtPosition(x) + depth; k < x.keyLength; ++k)
         if ((isPatternChar(x.key[k]) ? x.key[k] : 0) != (isPatternChar(y.key[k]) ? y.key[k] : 0))
             return false;
     return true;
@@ -169,10 +169,36 @@ int32_t* groupOffsetsOf(RuleIndex& index, int b) {
     return index.nextOffsets + (index.splitBy[b] - index.nextOffsets) + 257;
 }
 
-// Groups the candidates of every split byte's crowded next bytes. False when memory for it cannot be had.
+// Sorts rules into groups of one shape, ordered by their first rule; `groups` counts those made so far.
+void makeGroups(RuleIndex& index, int32_t* first, int32_t* last, int32_t depth, int32_t& groups) {
+    std::sort(first, last, [&](int32_t x, int32_t y) { return comesBeforeInGroup(index, x, y, depth); });
+    RuleIndex::Group* bucket = index.groups + groups;
+    for (int32_t* at = first; at < last; ++groups) {
+        RuleIndex::Group& group = index.groups[groups];
+        group.first = static_cast<int32_t>(at - index.groupRules);
+        group.firstRule = *at;
+        for (++at; at < last && sameShape(index, at[-1], *at, depth); ++at)
+            group.firstRule = std::min(group.firstRule, *at);
+        group.last = static_cast<int32_t>(at - index.groupRules);
+    }
+    std::sort(bucket, index.groups + groups,
+              [](const RuleIndex::Group& x, const RuleIndex::Group& y) { return x.firstRule < y.firstRule; });
+}
+
+bool groupedWhole(const RuleIndex& index, int b) {
+    return !index.splitBy[b] && index.start[b + 1] - index.start[b] > kSplitAbove;
+}
+
+// Groups the candidates of every split byte's crowded next bytes, and of every crowded byte left whole.
+// False when memory for it cannot be had.
 bool groupCrowdedPairs(RuleIndex& index) {
     int64_t grouped = 0;
+    bool anyWhole = false;
     for (int b = 0; b < 256; ++b) {
+        if (groupedWhole(index, b)) {
+            anyWhole = true;
+            grouped += index.start[b + 1] - index.start[b];
+        }
         if (!index.splitBy[b])
             continue;
         std::fill_n(groupOffsetsOf(index, b), 257, 0);
@@ -185,11 +211,21 @@ bool groupCrowdedPairs(RuleIndex& index) {
     const auto size = static_cast<size_t>(grouped);
     index.groupRules = static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * size));
     index.groups = static_cast<RuleIndex::Group*>(heapAlloc(sizeof(RuleIndex::Group) * size));
-    if (!index.groupRules || !index.groups)
+    index.byteGroups = anyWhole ? static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 257)) : nullptr;
+    if (!index.groupRules || !index.groups || (anyWhole && !index.byteGroups))
         return false;
     int32_t rules = 0;
     int32_t groups = 0;
     for (int b = 0; b < 256; ++b) {
+        if (index.byteGroups) {
+            index.byteGroups[b] = groups;
+            if (groupedWhole(index, b)) {
+                int32_t* first = index.groupRules + rules;
+                for (int32_t c = index.start[b]; c < index.start[b + 1]; ++c)
+                    index.groupRules[rules++] = index.byByte[c];
+                makeGroups(index, first, index.groupRules + rules, kByteGroupDepth, groups);
+            }
+        }
         if (!index.splitBy[b])
             continue;
         const int32_t* split = index.splitBy[b];
@@ -201,24 +237,12 @@ bool groupCrowdedPairs(RuleIndex& index) {
             int32_t* first = index.groupRules + rules;
             for (int32_t e = split[n]; e < split[n + 1]; ++e)
                 index.groupRules[rules++] = index.byNext[2 * e];
-            int32_t* last = index.groupRules + rules;
-            std::sort(first, last, [&](int32_t x, int32_t y) { return comesBeforeInGroup(index, x, y); });
-            RuleIndex::Group* bucket = index.groups + groups;
-            for (int32_t* at = first; at < last; ++groups) {
-                RuleIndex::Group& group = index.groups[groups];
-                group.first = static_cast<int32_t>(at - index.groupRules);
-                group.firstRule = *at;
-                for (++at; at < last && sameShape(index, at[-1], *at); ++at)
-                    group.firstRule = std::min(group.firstRule, *at);
-                group.last = static_cast<int32_t>(at - index.groupRules);
-            }
-            std::sort(bucket, index.groups + groups,
-                      [](const RuleIndex::Group& x, const RuleIndex::Group& y) {
-                          return x.firstRule < y.firstRule;
-                      });
+            makeGroups(index, first, index.groupRules + rules, kPairGroupDepth, groups);
         }
         groupAt[256] = groups;
     }
+    if (index.byteGroups)
+        index.byteGroups[256] = groups;
     return true;
 }
 
@@ -247,7 +271,7 @@ bool splitCrowdedBytes(RuleIndex& index, const KeyBytes* keys, ByteMatches& matc
         ++splitCount;
     }
     if (splitCount == 0)
-        return true;
+        return groupCrowdedPairs(index);
     index.byNext = static_cast<int32_t*>(heapAlloc(2 * sizeof(int32_t) * static_cast<size_t>(total)));
     index.nextOffsets =
         static_cast<int32_t*>(heapAlloc(sizeof(int32_t) * 2 * 257 * static_cast<size_t>(splitCount)));
@@ -469,7 +493,7 @@ bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count
 void freeRuleIndex(RuleIndex& index) {
     // Every added rule drops the indexes: an index that holds nothing is left as it is, not cleared.
     if (!index.prepared && !index.byByte && !index.wordStart && !index.actions && !index.byNext &&
-        !index.nextOffsets && !index.groups && !index.groupRules && !index.perByte)
+        !index.nextOffsets && !index.groups && !index.groupRules && !index.byteGroups && !index.perByte)
         return;
     const bool shared = index.actions && !index.perByte;
     heapFree(index.perByte);
@@ -483,5 +507,6 @@ void freeRuleIndex(RuleIndex& index) {
     heapFree(index.nextOffsets);
     heapFree(index.groups);
     heapFree(index.groupRules);
+    heapFree(index.byteGroups);
     index = RuleIndex{};
 }

@@ -8,7 +8,9 @@
 // groups of one shape (form, length, and where the key holds # $ ^), each sorted by its letters folded:
 // a binary search finds a group's first match. The groups are searched in the order of their first rule
 // and no further than the best match found. For keys of letters the shapes are bounded by the keys'
-// lengths (127 at most); # and $ inside keys make more shapes, each one test of a few bytes. Chosen over
+// lengths (127 at most); # and $ inside keys make more shapes, each one test of a few bytes. A crowded
+// byte too costly to split (many keys with # or $ after it) keeps its rules in such groups as a whole,
+// their shapes and letters taken from the byte after it on. Chosen over
 // a trie, whose walk the pattern characters would make branch, and over a deeper split, because any
 // depth can be shared.
 #pragma once
@@ -73,8 +75,12 @@ struct RuleIndex {
         int32_t first, last; // into groupRules
         int32_t firstRule;   // the least rule number in it
     };
-    Group* groups = nullptr;           // owned
-    int32_t* groupRules = nullptr;     // owned: each group's rules, by their folded letters, then by number
+    Group* groups = nullptr;       // owned
+    int32_t* groupRules = nullptr; // owned: each group's rules, by their folded letters, then by number
+    // A crowded byte that stays whole (its split would hold too much: keys with # or $ after it stand in
+    // the list of every letter of their class) keeps its candidates in groups too, found from the byte
+    // after the position on: byteGroups[b] to byteGroups[b + 1] - 1 of `groups`. Null when no byte has.
+    int32_t* byteGroups = nullptr;     // owned: 257
     const int32_t** splitBy = nullptr; // 256, into nextOffsets
     // The arrays of 256 or 257 above lie in one block of their own; the index of an empty list shares
     // one that no list owns, so that a table without rules costs next to nothing.
@@ -94,6 +100,11 @@ constexpr int32_t kSplitGrowth = 8;
 constexpr int32_t kSplitSlack = 1 << 16;
 // A split byte's candidates for one next byte are grouped when they are more than this.
 constexpr int32_t kGroupAbove = 32;
+
+// How many key bytes past the position a group's lookup has matched already: a split pair's groups were
+// found for the byte at the position and the one after it, a whole byte's for the first alone.
+constexpr int32_t kPairGroupDepth = 2;
+constexpr int32_t kByteGroupDepth = 1;
 
 // False, with nothing left allocated, when memory for it cannot be had.
 bool buildRuleIndex(RuleIndex& index, const ConversionRule* rules, int32_t count, bool keyIsLatin,
@@ -153,7 +164,7 @@ bool fitsGroupShape(const RuleIndex& index, const PreparedRule& rule, int32_t fr
         return false;
     if (from < rule.keyLength && !wordGoesOn)
         return false;
-    int32_t at = p + 2;
+    int32_t at = p + (from - keyByteAtPosition(rule));
     for (int32_t k = from; k < rule.keyLength; ++k, ++at) {
         if (end.endsAt(word, at))
             return k + 1 == rule.keyLength && rule.key[k] == '^';
@@ -163,16 +174,17 @@ bool fitsGroupShape(const RuleIndex& index, const PreparedRule& rule, int32_t fr
     return true;
 }
 
-// The first rule in list order of those groups that matches at p, whose byte and the next the groups
-// were found for; null when none does. Out of line, so that the split byte's own loop stays small.
+// The first rule in list order of those groups that matches at p, whose first `depth` bytes the groups
+// were found for; null when none does. `wordGoesOn`: whether the word has a byte after p, which a split
+// pair's groups were found for. Out of line, so that the split byte's own loop stays small.
 template <typename End>
 [[gnu::noinline]] const PreparedRule*
 firstMatchInGroups(const RuleIndex& index, const RuleIndex::Group* group, const RuleIndex::Group* last,
-                   const unsigned char* word, const End& end, int32_t p, bool wordGoesOn) {
+                   const unsigned char* word, const End& end, int32_t p, bool wordGoesOn, int32_t depth) {
     int32_t best = INT32_MAX;
     for (; group < last && group->firstRule < best; ++group) {
         const PreparedRule& shape = index.prepared[index.groupRules[group->first]];
-        const int32_t from = keyByteAtPosition(shape) + 2;
+        const int32_t from = keyByteAtPosition(shape) + depth;
         if (!fitsGroupShape(index, shape, from, word, end, p, wordGoesOn))
             continue;
         // The first rule whose letters are not below the word's.
@@ -180,7 +192,7 @@ firstMatchInGroups(const RuleIndex& index, const RuleIndex::Group* group, const 
         int32_t count = group->last - group->first;
         while (count > 0) {
             const int32_t half = count / 2;
-            if (compareGroupKey(index, index.prepared[low[half]], from, word, end, p + 2) < 0) {
+            if (compareGroupKey(index, index.prepared[low[half]], from, word, end, p + depth) < 0) {
                 low += half + 1;
                 count -= half + 1;
             } else {
@@ -188,7 +200,7 @@ firstMatchInGroups(const RuleIndex& index, const RuleIndex::Group* group, const 
             }
         }
         if (low < index.groupRules + group->last &&
-            compareGroupKey(index, index.prepared[*low], from, word, end, p + 2) == 0 && *low < best)
+            compareGroupKey(index, index.prepared[*low], from, word, end, p + depth) == 0 && *low < best)
             best = *low;
     }
     return best == INT32_MAX ? nullptr : &index.prepared[best];
@@ -205,7 +217,7 @@ firstMatchingSplitCandidate(const RuleIndex& index, const PositionAction& positi
     if (candidates.last - candidates.first > 2 * kGroupAbove) {
         const int32_t* groupAt = index.splitBy[word[p]] + 257;
         return firstMatchInGroups(index, index.groups + groupAt[next], index.groups + groupAt[next + 1], word,
-                                  end, p, next != 0);
+                                  end, p, next != 0, kPairGroupDepth);
     }
     // A split byte's rules are many: the byte two places on turns most of them away before their keys
     // are read. Past the word's end nothing but 0 stands there.
@@ -227,6 +239,12 @@ const PreparedRule* firstMatchingCandidate(const RuleIndex& index, const Positio
     const Candidates candidates = candidatesAt(index, word[p], next);
     if (candidates.stride != 1)
         return firstMatchingSplitCandidate(index, position, word, end, p, next);
+    if (candidates.last - candidates.first > kSplitAbove && index.byteGroups) {
+        const int32_t* groupAt = index.byteGroups + word[p];
+        if (groupAt[1] > groupAt[0])
+            return firstMatchInGroups(index, index.groups + groupAt[0], index.groups + groupAt[1], word, end,
+                                      p, true, kByteGroupDepth);
+    }
     for (const int32_t* candidate = candidates.first + position.skip; candidate < candidates.last;
          ++candidate)
         if (keyMatchesAfterPosition(*index.classes, index.prepared[*candidate], word, end, p))

@@ -632,6 +632,47 @@ TEST(ScanEquivalence, KeysThatShareTheirFirstBytesScanTheSame) {
     }
 }
 
+// Keys whose second byte is # or $ are too many to split by the byte after: their first byte keeps them
+// in groups as a whole, of many shapes, and finds the same rule as the plain scan.
+TEST(ScanEquivalence, KeysWithAClassSecondScanTheSame) {
+    std::mt19937 random(2522);
+    const std::string tails = "abhstyAB#$";
+    for (const char mark : {'#', '$'}) {
+        ConversionTable table;
+        for (int r = 0; r < 10000; ++r) {
+            const char* const marks[] = {"", "", "", "#", "$"};
+            std::string key = marks[random() % 5] + std::string("a") + mark;
+            for (size_t n = random() % 4; n > 0; --n)
+                key += tails[random() % tails.size()];
+            if (random() % 8 == 0)
+                key += '^';
+            table.addLatToCyrRule(key.c_str(), lowered(randomKey(random)).c_str(),
+                                  static_cast<int32_t>(random() % 2));
+        }
+        table.addLatToCyrRule("a", cp1251("а").c_str(), 0);
+        table.sortRules();
+        ASSERT_NE(table.latToCyrRuleIndex(), nullptr);
+        EXPECT_NE(table.latToCyrRuleIndex()->byteGroups, nullptr) << mark << ": the byte was split";
+        std::vector<std::string> words;
+        std::string text;
+        for (int w = 0; w < 300; ++w) {
+            std::string word = randomWord(random, true);
+            for (size_t at = random() % 3; at < 12; at += 1 + random() % 6)
+                word.insert(std::min(at, word.size()), random() % 4 ? "a" : "A");
+            words.push_back(word);
+            text += word + " ";
+        }
+        std::vector<std::optional<std::string>> indexed;
+        for (const std::string& word : words)
+            indexed.push_back(convertWord(table, LatToCyr, word));
+        const auto wholeText = convertText(table, LatToCyr, text);
+        ConversionTableTestAccess::dropIndexes(table);
+        for (size_t w = 0; w < words.size(); ++w)
+            ASSERT_EQ(indexed[w], convertWord(table, LatToCyr, words[w])) << mark << " " << words[w];
+        ASSERT_EQ(wholeText, convertText(table, LatToCyr, text)) << mark;
+    }
+}
+
 namespace {
 
 // The end of a word of known length that counts every byte of the word a key's test reaches.
@@ -694,6 +735,39 @@ TEST(ScanEquivalence, KeysThatShareTheirFirstBytesCostAPositionTheSameHoweverMan
     }
     // A hundred times the keys: a binary search's few more steps, not a hundred times the work.
     EXPECT_LT(reached[1], 3 * reached[0]) << reached[0] << " then " << reached[1];
+}
+
+// The same for keys whose second byte is # or $: each of them stands for every letter of its class, so
+// that a split by the byte after would hold too much, and the keys are searched as a whole instead.
+TEST(ScanEquivalence, KeysWithAClassSecondCostAPositionTheSameHoweverManyTheyAre) {
+    const struct {
+        char mark;
+        const char* word; // with "a" before letters of the class and before others
+    } cases[] = {{'#', "abcaabcabtqabcxabcBabc"}, {'$', "aebcaaeabeqaebxaeAaeb"}};
+    for (const auto& c : cases) {
+        size_t reached[2] = {};
+        const int keys[2] = {100, 10000};
+        for (int size = 0; size < 2; ++size) {
+            ConversionTable table;
+            for (int i = 0; i < keys[size]; ++i) {
+                std::string letters;
+                for (int n = i; letters.empty() || n > 0; n /= 25)
+                    letters += static_cast<char>((i % 7 ? 'b' : 'B') + n % 25);
+                table.addLatToCyrRule((std::string("a") + c.mark + letters).c_str(), cp1251("абц").c_str(),
+                                      0);
+            }
+            table.addLatToCyrRule("a", cp1251("а").c_str(), 0);
+            table.sortRules();
+            const RuleIndex* index = table.latToCyrRuleIndex();
+            ASSERT_NE(index, nullptr);
+            reached[size] = bytesReachedInScan(*index, c.word);
+            EXPECT_GT(reached[size], 0u);
+            const auto indexed = convertWord(table, LatToCyr, c.word);
+            ConversionTableTestAccess::dropIndexes(table);
+            EXPECT_EQ(indexed, convertWord(table, LatToCyr, c.word)) << c.mark;
+        }
+        EXPECT_LT(reached[1], 3 * reached[0]) << c.mark << ": " << reached[0] << " then " << reached[1];
+    }
 }
 
 namespace {

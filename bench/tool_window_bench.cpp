@@ -1,11 +1,13 @@
 // bench/tool_window_bench.cpp: the tool window's L2C with the dictionary on, timed from outside, and how
-// long the window keeps a caller waiting meanwhile. Windows build only, run under Wine.
+// long the window keeps a caller waiting meanwhile; and its C2L, to compare. Windows build only, run
+// under Wine.
 //
-// usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE
+// usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE [CYRILLICFILE]
 // FOLDER holds the MORVANE.INI and MORVANE.LEX to use; morvane.exe is copied beside them and started
 // there. TEXTFILE is the Latin text (code page 1251 or ASCII), put on the clipboard as CF_TEXT. Prints
 // the milliseconds from the command to the converted text on the clipboard, and the longest wait of a
-// message sent to the window every 20 ms meanwhile.
+// message sent to the window every 20 ms meanwhile. With CYRILLICFILE (code page 1251), C2L on it too,
+// and how many times its time L2C takes (the best run of each).
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 namespace {
 
+constexpr UINT kCyrillicToLatin = 40001;
 constexpr UINT kLatinToCyrillic = 40002;
 constexpr UINT kUseDictionary = 40010;
 
@@ -48,11 +51,41 @@ double now() {
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The best of three runs of the command on the text, in milliseconds; a negative time when the clipboard
+// cannot be had.
+double timeCommand(HWND tool, UINT command, const std::string& text, const char* what) {
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        if (!putText(text))
+            return -1;
+        const DWORD before = GetClipboardSequenceNumber();
+        const double start = now();
+        PostMessageA(tool, WM_COMMAND, command, 0);
+        double longestWait = 0;
+        while (GetClipboardSequenceNumber() == before && now() - start < 60000) {
+            const double asked = now();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+            if (now() - asked > longestWait)
+                longestWait = now() - asked;
+            Sleep(20);
+        }
+        const double took = now() - start;
+        std::printf("%s on %zu bytes: %.0f ms, the window answered within %.0f ms\n", what, text.size(), took,
+                    longestWait);
+        if (best < 0 || took < best)
+            best = took;
+        // The balloon that follows goes by itself; let it.
+        Sleep(300);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: tool_window_bench MORVANE.EXE FOLDER TEXTFILE [CYRILLICFILE]\n");
         return 2;
     }
     const std::string program = std::string(argv[2]) + "\\morvane.exe";
@@ -80,25 +113,14 @@ int main(int argc, char** argv) {
     if (SendDlgItemMessageA(tool, kUseDictionary, BM_GETCHECK, 0, 0) != BST_CHECKED)
         PostMessageA(tool, WM_COMMAND, kUseDictionary, 0);
     Sleep(200);
-    for (int run = 0; run < 3; ++run) {
-        if (!putText(text))
+    const double latin = timeCommand(tool, kLatinToCyrillic, text, "L2C with the dictionary");
+    if (latin < 0)
+        return 1;
+    if (argc == 5) {
+        const double cyrillic = timeCommand(tool, kCyrillicToLatin, readAll(argv[4]), "C2L");
+        if (cyrillic < 0)
             return 1;
-        const DWORD before = GetClipboardSequenceNumber();
-        const double start = now();
-        PostMessageA(tool, WM_COMMAND, kLatinToCyrillic, 0);
-        double longestWait = 0;
-        while (GetClipboardSequenceNumber() == before && now() - start < 60000) {
-            const double asked = now();
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
-            if (now() - asked > longestWait)
-                longestWait = now() - asked;
-            Sleep(20);
-        }
-        std::printf("L2C with the dictionary on %zu bytes: %.0f ms, the window answered within %.0f ms\n",
-                    text.size(), now() - start, longestWait);
-        // The balloon that follows goes by itself; let it.
-        Sleep(300);
+        std::printf("L2C with the dictionary takes %.1f times C2L's time\n", latin / cyrillic);
     }
     PostMessageA(tool, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.hProcess, 10000);

@@ -6,6 +6,13 @@
 
 namespace {
 
+// The UTF-8 form of a byte's character and its length, laid out so that one store of four bytes writes
+// it (the byte after it is written over next).
+struct Encoding {
+    unsigned char bytes[3];
+    unsigned char length; // 0 for kHeldPlace, whose character is the next one set aside
+};
+
 // Made once, at the first use, from the code page's own tables.
 struct Tables {
     // What two bytes in a row start with, for the characters most text is made of: the engine's byte
@@ -13,35 +20,30 @@ struct Tables {
     // where the careful decoder decides: NUL, longer or invalid sequences, characters set aside.
     // Indexed by the first byte plus 256 times the second.
     uint16_t pairs[1 << 16];
-    // The UTF-8 bytes of each byte's character in the low three bytes, their count in the top one; 0
-    // for kHeldPlace, whose character is the next one set aside.
-    uint32_t encodings[256];
+    Encoding encodings[256];
 
+    // Only the pairs that start a character of one or two bytes are worked out: an ASCII byte's entry is
+    // the same whatever follows it.
     Tables() {
-        for (uint32_t pair = 0; pair < (1u << 16); ++pair) {
-            const uint32_t lead = pair & 0xFF;
-            const uint32_t next = pair >> 8;
-            uint32_t codePoint = 0;
-            uint32_t length = 0;
-            if (lead < 0x80) {
-                codePoint = lead;
-                length = 1;
-            } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
-                codePoint = ((lead & 0x1F) << 6) | (next & 0x3F);
-                length = 2;
-            }
-            const unsigned char byte = engineByteOf(codePoint);
-            pairs[pair] = static_cast<uint16_t>(length != 0 && byte != kHeldPlace ? byte | length << 8 : 0);
+        std::memset(pairs, 0, sizeof pairs);
+        for (uint32_t lead = 0; lead < 0x80; ++lead) {
+            const unsigned char byte = engineByteOf(lead);
+            const auto entry = static_cast<uint16_t>(byte != kHeldPlace ? byte | 1u << 8 : 0);
+            for (uint32_t next = 0; next < 256; ++next)
+                pairs[lead | next << 8] = entry;
         }
+        for (uint32_t lead = 0xC2; lead <= 0xDF; ++lead)
+            for (uint32_t next = 0x80; next <= 0xBF; ++next) {
+                const unsigned char byte = engineByteOf(((lead & 0x1F) << 6) | (next & 0x3F));
+                pairs[lead | next << 8] = static_cast<uint16_t>(byte != kHeldPlace ? byte | 2u << 8 : 0);
+            }
         for (uint32_t byte = 0; byte < 256; ++byte) {
             const int32_t unicode = unicodeOfByte(static_cast<unsigned char>(byte));
             char utf8[4] = {};
             const size_t length = unicode < 0 ? 0 : putUtf8(static_cast<uint32_t>(unicode), utf8);
-            encodings[byte] = length == 0 ? 0
-                                          : static_cast<unsigned char>(utf8[0]) |
-                                                static_cast<unsigned char>(utf8[1]) << 8 |
-                                                static_cast<unsigned char>(utf8[2]) << 16 |
-                                                static_cast<uint32_t>(length) << 24;
+            encodings[byte] = {{static_cast<unsigned char>(utf8[0]), static_cast<unsigned char>(utf8[1]),
+                                static_cast<unsigned char>(utf8[2])},
+                               static_cast<unsigned char>(length)};
         }
     }
 };
@@ -80,6 +82,15 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
         // step found its character, so did every one before it. Otherwise the round is taken again
         // step by step up to the character that stopped it.
         while (end - p >= 16) {
+            // Eight bytes of ASCII without a NUL are their own engine bytes.
+            uint64_t eight;
+            std::memcpy(&eight, p, 8);
+            if (*p < 0x80 && ((eight | (eight - 0x0101010101010101u)) & 0x8080808080808080u) == 0) {
+                std::memcpy(out, &eight, 8);
+                out += 8;
+                p += 8;
+                continue;
+            }
             const unsigned char* const round = p;
             step(0), step(1), step(2), step(3), step(4), step(5), step(6);
             if (step(7) != 0) {
@@ -182,18 +193,16 @@ size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& ch
                                           : putUtf8(characterOfCode(*alphabet, bytes[i]), out);
         return static_cast<size_t>(out - start);
     }
-    const uint32_t* encodings = tables().encodings;
+    const Encoding* encodings = tables().encodings;
     char* const start = out;
     auto one = [&](unsigned char byte) {
-        const uint32_t encoding = encodings[byte];
-        if (encoding == 0) {
+        const Encoding encoding = encodings[byte];
+        if (encoding.length == 0) {
             out += characters.putNextHeld(out);
             return;
         }
-        out[0] = static_cast<char>(encoding);
-        out[1] = static_cast<char>(encoding >> 8);
-        out[2] = static_cast<char>(encoding >> 16);
-        out += encoding >> 24;
+        std::memcpy(out, &encoding, 4); // within utf8Room: no character takes more than three
+        out += encoding.length;
     };
     const unsigned char* const end = bytes + length;
     for (; end - bytes >= 8; bytes += 8) {

@@ -121,6 +121,20 @@ void toCapitals(const CharClassTable& classes, unsigned char* from, const unsign
         *from = upperChar(classes, *from);
 }
 
+// The word-start rule that the word at p begins with, if any, into `rule`; false when the word goes on
+// past a joining byte, which the word-by-word scan then takes with the word.
+[[gnu::noinline]] bool wordStartRule(const FlowRows& flow, const unsigned char* text, size_t p,
+                                     unsigned char script, const PreparedRule*& rule) {
+    const RuleIndex& index = *flow.index;
+    size_t end = p;
+    while (flow.classes[text[end]])
+        ++end;
+    if (index.classes->joins[text[end]])
+        return false;
+    rule = matchingWordStart(index, text + p, LetterRun{index.classes, script});
+    return !rule || rule->consumed > 0;
+}
+
 // Where the rows alone have come in the text and the output, and the row they are in.
 struct FlowRun {
     const unsigned char* text;
@@ -201,18 +215,27 @@ size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan&
         const unsigned char before = row == kStartRow ? 0 : flow.classes[text[p - 1]];
         wordIn = row == kStartRow ? p : wordStartBefore(flow, text, first, p);
         const unsigned char hereFlags = flow.classes[here];
-        if (here == 0 || (before == 0 && hereFlags && index.wordStartsWith[here]))
+        if (here == 0)
             break;
         if (hereFlags == 0) { // a byte that leaves the flow, or no room to copy it
             redo = before != 0;
             break;
         }
+        const PreparedRule* opening = nullptr;
+        if (before == 0 && index.wordStartsWith[here] && !wordStartRule(flow, text, p, script, opening))
+            break;
         const unsigned char next = text[p + 1];
         const unsigned char known = flow.classes[next] ? next : 0;
         const PositionAction& position = actionAt(index.actions, index.actionSlots[here], before, known);
         int32_t consumed = position.action.consumed;
         unsigned char* const from = at;
-        if (position.action.length >= 0 && end - at >= 4) {
+        if (opening) {
+            if (end - at < opening->emittedLength)
+                break;
+            std::memcpy(at, opening->emitted, static_cast<size_t>(opening->emittedLength));
+            at += opening->emittedLength;
+            consumed = opening->consumed;
+        } else if (position.action.length >= 0 && end - at >= 4) {
             std::memcpy(at, position.action.bytes, 4);
             at += position.action.length;
         } else if (position.action.length == kTryCandidates) {

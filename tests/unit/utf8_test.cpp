@@ -272,6 +272,27 @@ TEST(Utf8, RandomTextDecodesAsThePlainDecoderDoes) {
     }
 }
 
+// Long runs of ASCII go eight bytes at a time: a NUL, a byte past ASCII or a fault anywhere in or after
+// such a run decodes as alone.
+TEST(Utf8, RunsOfAsciiDecodeAsThePlainDecoderDoes) {
+    std::mt19937 random(2022);
+    const std::string breaks[] = {
+        std::string(1, '\0'), "\x7F", u8(0x0430), u8(0x00A0), "\xD0", "\x80", "\xE2\x80"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        for (int run = 0, runs = 1 + static_cast<int>(random() % 4); run < runs; ++run) {
+            text += std::string(random() % 40, static_cast<char>('a' + random() % 26));
+            for (char& c : text)
+                if (random() % 8 == 0)
+                    c = static_cast<char>(0x20 + random() % 0x5F);
+            text += breaks[random() % (sizeof breaks / sizeof *breaks)];
+        }
+        expectSameDecoding(text.substr(0, random() % (text.size() + 1)), "round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 TEST(Utf8, ConvertedBytesEncodeAsThePlainEncoderDoes) {
     // Any byte but NUL, which ends the engine's text, held places most of all, in runs of every length.
     std::mt19937 random(866);

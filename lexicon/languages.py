@@ -5,7 +5,7 @@ word lists (read whole; Hunspell and Aspell dictionaries expanded with Debian's 
 the packages whose text is counted:
   language packs (firefox-esr, thunderbird)  the strings of their .ftl, .properties and .dtd files
   libreoffice-l10n                           the translations of its message catalogues (.mo)
-  dict-freedict-eng-XXX                      the Cyrillic side of the dictionary's entries
+  dict-freedict-XXX                          the Cyrillic side of the dictionary's entries
   mythes-XX                                  the thesaurus' words and synonyms
 A line found in more than one counted package counts once.
 """
@@ -20,9 +20,13 @@ import sys
 import tempfile
 import zipfile
 
+import affix_forms
+
 STRESS = re.compile("[\u0300-\u036f]")
 # Access keys marked inside a string: "~Файл", "&Правка".
 ACCESS_MARK = re.compile(r"[~&](?=\w)")
+# The dialogs' catalogues mark them with an underscore, inside a word as often as not: "Са_чувај".
+UNDERSCORE_MARK = re.compile(r"_(?=[^\W\d_])")
 # A string that is an access key or a command key, whatever its letter: no text.
 KEY_ENTRY = re.compile(r"(accesskey|commandkey|\.key)\b", re.IGNORECASE)
 
@@ -53,16 +57,17 @@ def language_pack_lines(sources, package):
 
 
 def message_catalogue_lines(sources, package):
-    """The translated strings of every .mo file, each line once."""
+    """The translated strings of every .mo file, each line once, without the access-key underscores."""
     lines = set()
     for path in found(sources, package, "**/*.mo"):
-        data = open(path, "rb").read()
+        with open(path, "rb") as catalogue:
+            data = catalogue.read()
         order = "<" if data[:4] == b"\xde\x12\x04\x95" else ">"
         count, _, translations = struct.unpack(order + "3I", data[8:20])
         for n in range(count):
             length, offset = struct.unpack(order + "2I", data[translations + 8 * n:translations + 8 * n + 8])
             for text in data[offset:offset + length].decode("utf-8", "replace").split("\0"):
-                lines.update(line.strip() for line in text.splitlines())
+                lines.update(UNDERSCORE_MARK.sub("", line).strip() for line in text.splitlines())
     return lines
 
 
@@ -111,6 +116,17 @@ def unmunched(sources, package, scratch):
     return out
 
 
+def affixes_expanded(sources, package, pattern, scratch):
+    """Every form of a Hunspell dictionary with numbered flags, which unmunch cannot read."""
+    dic = found(sources, package, pattern)[0]
+    out = os.path.join(scratch, package + ".txt")
+    try:
+        affix_forms.expand(dic, dic[:-4] + ".aff", out)
+    except affix_forms.Refused as refused:
+        sys.exit(f"make_lexicon: {refused}")
+    return out
+
+
 def aspell_expanded(sources, package, scratch):
     """Every form of an Aspell dictionary, as aspell expand gives them, one a line."""
     cwl = found(sources, package, "**/*.cwl.gz")[0]
@@ -149,7 +165,8 @@ def recoded(stems, data_dir, code):
 
 
 class Language:
-    def __init__(self, code, letters, apostrophe, lists, packs, catalogues, freedict, thesaurus_counted):
+    def __init__(self, code, letters, apostrophe, lists, packs, catalogues, freedicts, thesaurus_counted,
+                 twins=()):
         self.code = code
         # Words of the letters; in Ukrainian an apostrophe between two of them belongs to the word.
         self.word_pattern = f"[{letters}]+(?:'[{letters}]+)*" if apostrophe else f"[{letters}]+"
@@ -157,11 +174,13 @@ class Language:
         self.lists = lists
         self.packs = packs
         self.catalogues = catalogues
-        self.freedict = freedict
+        self.freedicts = freedicts
         self.thesaurus_counted = thesaurus_counted  # (package, pattern) or None
+        # Letter pairs that the language's Latin writes as its one letter (Serbian лј as lj, as љ is).
+        self.twins = twins
 
     def count_packages(self):
-        return (list(self.packs) + list(self.catalogues) + ([self.freedict] if self.freedict else []) +
+        return (list(self.packs) + list(self.catalogues) + list(self.freedicts) +
                 ([self.thesaurus_counted[0]] if self.thesaurus_counted else []))
 
     def word_lists(self, sources, scratch, secondary=False):
@@ -175,6 +194,8 @@ class Language:
                 paths += found(sources, package, pattern)
             elif kind == "hunspell":
                 paths.append(unmunched(sources, package, scratch))
+            elif kind == "affixes":
+                paths.append(affixes_expanded(sources, package, pattern, scratch))
             elif kind == "aspell":
                 paths.append(aspell_expanded(sources, package, scratch))
             else:  # a thesaurus: its entries and synonyms
@@ -195,8 +216,8 @@ class Language:
             lines = message_catalogue_lines(sources, package) - seen
             seen |= lines
             yield package, "\n".join(sorted(lines))
-        if self.freedict:
-            yield self.freedict, freedict_text(sources, self.freedict)
+        for package in self.freedicts:
+            yield package, freedict_text(sources, package)
         if self.thesaurus_counted:
             yield self.thesaurus_counted[0], thesaurus_text(sources, *self.thesaurus_counted)
 
@@ -204,16 +225,23 @@ class Language:
 LANGUAGES = {
     # The word list is Debian's wbulgarian, installed: given with --word-list.
     "bg": Language("bg", "\u0410-\u044f", False, [],
-                   ("firefox-esr-l10n-bg", "thunderbird-l10n-bg"), (), "dict-freedict-eng-bul",
+                   ("firefox-esr-l10n-bg", "thunderbird-l10n-bg"), (), ("dict-freedict-eng-bul",),
                    ("mythes-bg", "**/th_bg_BG*.dat")),
     "uk": Language("uk", "\u0410-\u044f\u0404\u0454\u0406\u0456\u0407\u0457\u0490\u0491", True,
                    [("list", "wukrainian", "usr/share/dict/ukrainian"), ("hunspell-counted", "hunspell-uk", ""),
                     ("hunspell", "myspell-uk", ""), ("aspell", "aspell-uk", ""),
                     ("thesaurus", "mythes-uk", "**/th_uk_UA*.dat")],
-                   ("firefox-esr-l10n-uk", "thunderbird-l10n-uk"), ("libreoffice-l10n-uk",), None, None),
+                   ("firefox-esr-l10n-uk", "thunderbird-l10n-uk"), ("libreoffice-l10n-uk",), (), None),
     "ru": Language("ru", "\u0410-\u044f\u0401\u0451", False,
                    [("hunspell", "hunspell-ru", ""), ("aspell", "aspell-ru", ""),
                     ("thesaurus", "mythes-ru", "**/th_ru_RU*.dat")],
                    ("firefox-esr-l10n-ru", "thunderbird-l10n-ru"), ("libreoffice-l10n-ru",),
-                   "dict-freedict-eng-rus", None),
+                   ("dict-freedict-eng-rus",), None),
+    # The Cyrillic words only: each Latin word of Serbian is the same word, and the lexicon is asked about
+    # the Cyrillic one. The Latin dictionary and catalogues (sr_Latn_RS, sr@latin) are the same words again.
+    "sr": Language("sr", "\u0410-\u044f\u0402\u0408-\u040b\u040f\u0452\u0458-\u045b\u045f", False,
+                   [("affixes", "hunspell-sr", "**/sr_RS.dic")],
+                   ("firefox-esr-l10n-sr", "thunderbird-l10n-sr"), ("libreoffice-l10n-sr",),
+                   ("dict-freedict-srp-eng", "dict-freedict-eng-srp"), None,
+                   (("лј", "љ"), ("нј", "њ"), ("дж", "џ"))),
 }

@@ -4,19 +4,20 @@ lists and from word counts taken from text of that language.
 
 Each language's packages are unpacked by scripts/lexicon-sources into SOURCES/PACKAGE (see languages.py):
 the words come from its word lists (Hunspell and Aspell dictionaries expanded into every form with
-Debian's own tools, unmunch and aspell expand), the counts from the strings of its language packs and
-dictionaries. A word is a run of the language's letters, with an apostrophe inside a Ukrainian word
-(stress marks removed first).
+Debian's own tools, unmunch and aspell expand, or by affix_forms.py where unmunch cannot read the
+dictionary's flags), the counts from the strings of its language packs and dictionaries. A word is a
+run of the language's letters, with an apostrophe inside a Ukrainian word (stress marks removed first).
 
 What is admitted:
 - every word of a word list;
 - a word only counted when it was counted at least twice, has more than one letter, was not seen in
   capitals alone (an abbreviation) and is no twin of a listed word: the same but for a letter the
-  tables write alike (а/ъ, е/э/ё, и/й/і/ї, a soft sign or an apostrophe dropped).
-Access-key and command-key values are no text, and the access-key marks (~ and &) inside a string are
-taken out before it is read.
+  tables write alike (а/ъ, е/э/ё, и/й/і/ї, a soft sign or an apostrophe dropped; in Serbian љ/лј,
+  њ/нј, џ/дж, which the Latin alphabet writes alike).
+Access-key and command-key values are no text, and the access-key marks (~ and &, and in the message
+catalogues _) inside a string are taken out before it is read.
 
-usage: make_lexicon.py OUTPUT [--language bg|uk|ru] [--sources DIR] [--word-list FILE]... [--hold-out PACKAGE]
+usage: make_lexicon.py OUTPUT [--language bg|uk|ru|sr] [--sources DIR] [--word-list FILE]... [--hold-out PACKAGE]
                        [--text FILE]...
   --language   the language whose packages are read from --sources (bg by default)
   --word-list  a word list besides them (one UTF-8 word a line)
@@ -58,6 +59,7 @@ def folded(word):
 
 class Counts:
     def __init__(self, language):
+        self.language = language
         self.words = re.compile(language.word_pattern)
         self.counts = collections.Counter()
         self.not_capitals = set()  # words seen once at least in other than capitals alone
@@ -98,19 +100,23 @@ def frequency_class(count):
     return min(255, 1 + int(16 * math.log2(count))) if count > 0 else 0
 
 
-def twin_keys(words):
-    return b"\n".join(words).decode("cp1251").translate(TWIN).split("\n")
+def twin_keys(words, language):
+    text = b"\n".join(words).decode("cp1251").translate(TWIN)
+    for pair, letter in language.twins:
+        text = text.replace(pair, letter)
+    return text.split("\n")
 
 
 def admitted(listed, counts):
     """Every word of the lexicon with its class; and how many came from the counts alone."""
     classes = dict.fromkeys(listed, 0)
-    twins = set(twin_keys(listed))
+    language = counts.language
+    twins = set(twin_keys(listed, language))
     extra = 0
     for word, count in counts.counts.items():
         if word in listed:
             classes[word] = frequency_class(count)
-        elif count >= 2 and len(word) > 1 and word in counts.not_capitals and twin_keys([word])[0] not in twins:
+        elif count >= 2 and len(word) > 1 and word in counts.not_capitals and twin_keys([word], language)[0] not in twins:
             classes[word] = frequency_class(count)
             extra += 1
     return classes, extra

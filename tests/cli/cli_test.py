@@ -17,7 +17,7 @@ LEXICON = os.environ.get("MORVANE_LEXICON")  # the MORVANE.LEX the build made
 VERSION = os.environ.get("MORVANE_VERSION", "").encode()  # the project's, from CMake
 LEXICONS = {name: os.environ.get(variable) for name, variable in
             (("MORVANE.LEX", "MORVANE_LEXICON"), ("MORVANE-UK.LEX", "MORVANE_LEXICON_UK"),
-             ("MORVANE-RU.LEX", "MORVANE_LEXICON_RU"))}
+             ("MORVANE-RU.LEX", "MORVANE_LEXICON_RU"), ("MORVANE-SR.LEX", "MORVANE_LEXICON_SR"))}
 
 USAGE = b"usage: morvane-convert"
 
@@ -276,6 +276,9 @@ class Cli(unittest.TestCase):
              "цього, можуть, пароль, пам'яті, з'єднання, з'явиться, Київ"),
             ("Russian", "byt, tolko, Otkryt, statia, Andrey, mayak, podieezd, Mikhail",
              "быть, только, Открыть, статья, Андрей, маяк, подъезд, Михаил"),
+            # Where the Latin lj, nj, dž are two letters, and where they are the one letter.
+            ("Serbian", "injekcija, nadživeti, Konjunkcija, INJEKCIJA, njiva, Ljubljana, džep, Nadživeo",
+             "инјекција, надживети, Конјункција, ИНЈЕКЦИЈА, њива, Љубљана, џеп, Надживео"),
         ]
         for table, latin, cyrillic in cases:
             code, out, err = self.run_cli("--to-cyrillic", "--ini", "MORVANE.INI", "--table", table,

@@ -277,9 +277,9 @@ TEST(Lexicon, TheBuildsLexiconRanksCommonWordsAboveRareOnes) {
     }
 }
 
-// The Ukrainian and Russian lexicons hold the forms the tables cannot tell apart without them, and rank
-// the common spelling above the rare one where both are words.
-TEST(Lexicon, TheBuildsUkrainianAndRussianLexiconsHoldTheirWords) {
+// The Ukrainian, Russian and Serbian lexicons hold the forms the tables cannot tell apart without them, and
+// rank the common spelling above the rare one where both are words.
+TEST(Lexicon, TheBuildsUkrainianRussianAndSerbianLexiconsHoldTheirWords) {
     struct Case {
         const char* path;
         std::vector<const char*> words;
@@ -292,6 +292,11 @@ TEST(Lexicon, TheBuildsUkrainianAndRussianLexiconsHoldTheirWords) {
         {MORVANE_LEXICON_RU_PATH,
          {"быть", "только", "это", "объявление", "подъезд", "ёлка", "выйти", "Андрей", "письмо"},
          {"толко", "ето", "обявление", "ы"}},
+        // The Latin writes лј, нј, дж as it writes љ, њ, џ: the lexicon holds which one each word has.
+        {MORVANE_LEXICON_SR_PATH,
+         {"инјекција", "надживети", "коњ", "љубав", "џеп", "Београд", "најлепши", "сачувај", "ђак",
+          "ћуприја"},
+         {"ињекција", "наџивети", "конј", "лјубав", "ачувај"}},
     };
     for (const Case& c : cases) {
         Lexicon lexicon;

@@ -7,10 +7,12 @@ pack that its other counted packages lack, with that pack held out of a lexicon 
   Bulgarian:      Cyrillic -> Latin with "Bulgarian" -> Cyrillic with "Bulgarian"
   Bulgarian chat: Cyrillic romanised the ways people type in chats -> Cyrillic with "Bulgarian chat"
   Ukrainian:      the same with "Ukrainian";  Russian: with "Russian", ё and е counted equal
+  Serbian:        the same with "Serbian" (its Latin alphabet; lj, nj, dž read as one letter unless the
+                  dictionary says otherwise)
 Dictionaries: none; the Bulgarian lexicon (what every table used before each had its own); the
 language's lexicon as a plain word list (unranked); the lexicon itself (ranked).
 
-usage: accuracy.py [--build build/host] [--sources build/lexicon-sources] [--languages bg,uk,ru]
+usage: accuracy.py [--build build/host] [--sources build/lexicon-sources] [--languages bg,uk,ru,sr]
 """
 import argparse
 import collections
@@ -41,7 +43,8 @@ CHAT = {
 
 # (what is measured, language, table, how the Latin is made)
 MEASURES = [("Bulgarian", "bg", "Bulgarian", "table"), ("Bulgarian chat", "bg", "Bulgarian chat", "chat"),
-            ("Ukrainian", "uk", "Ukrainian", "table"), ("Russian", "ru", "Russian", "table")]
+            ("Ukrainian", "uk", "Ukrainian", "table"), ("Russian", "ru", "Russian", "table"),
+            ("Serbian", "sr", "Serbian", "table")]
 
 
 def chat_word(word, rng):
@@ -104,7 +107,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(TOP, "build", "host"))
     parser.add_argument("--sources", default=os.path.join(TOP, "build", "lexicon-sources"))
-    parser.add_argument("--languages", default="bg,uk,ru")
+    parser.add_argument("--languages", default="bg,uk,ru,sr")
     arguments = parser.parse_args()
     program = os.path.join(arguments.build, "cli", "morvane-convert")
     wanted = arguments.languages.split(",")

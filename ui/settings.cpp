@@ -151,11 +151,15 @@ bool shortageTold = false; // and has told a shortage of memory
 } // namespace
 
 bool LoadTableFile(bool probeOnly, FileTime* fileTime) {
-    loading = true;
-    shortageTold = false;
-    const bool found = ScanTableFile(tableRegistry, AppState.tableFilePath, probeOnly, fileTime);
-    loading = false;
-    return found;
+    // Ended by an exception too (the tool window tells a shortage that ends a message).
+    struct Loading {
+        Loading() {
+            loading = true;
+            shortageTold = false;
+        }
+        ~Loading() { loading = false; }
+    } during;
+    return ScanTableFile(tableRegistry, AppState.tableFilePath, probeOnly, fileTime);
 }
 
 void ReportOutOfMemory() {

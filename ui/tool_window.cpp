@@ -18,6 +18,8 @@
 #include "ui/window_dictionary.h"
 #include "ui/window_title.h"
 
+#include <new>
+
 namespace {
 
 // Mouse messages that the tray icon's callback carries in lParam.
@@ -201,9 +203,7 @@ INT_PTR OnTimer(HWND window, WPARAM timer) {
     return FALSE;
 }
 
-} // namespace
-
-INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return TRUE;
     case WM_DESTROY: return OnDestroy();
@@ -224,4 +224,18 @@ INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROYCLIPBOARD: return OnDestroyClipboard();
     }
     return FALSE; // the dialog manager does the rest
+}
+
+} // namespace
+
+// Below a message, memory runs out as results do, except in the standard library's containers (paths,
+// the settings file's text), whose `new` throws. That ends the message with the shortage told, never the
+// program: an exception cannot pass back through the system's code that called us.
+INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return Dispatch(window, message, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return TRUE;
+    }
 }

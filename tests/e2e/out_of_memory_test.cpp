@@ -69,4 +69,29 @@ TEST_F(OutOfMemory, ATableFileReadWithoutMemoryIsToldOnceAndLosesNothing) {
     EXPECT_EQ(readFile(morvane.tableFilePath()).compare(0, tables.size(), tables), 0) << "the tables changed";
 }
 
+// Closing writes the settings, and the file's text needs memory: without it the window says so and stays,
+// the file as it was; once memory is back, closing writes them.
+TEST_F(OutOfMemory, AClosingWithoutMemoryIsToldAndTheNextWritesTheSettings) {
+    Morvane morvane;
+    StartOptions options;
+    const std::string tables = cp1251("[One:Common]\r\nщ x\r\n[Two:Common]\r\nщ y\r\n");
+    options.tableFile = tables;
+    ASSERT_TRUE(morvane.start(scratchFolder("out-of-memory-close"), options));
+    SendMessageA(GetDlgItem(morvane.window, IDC_TABLE_COMBO), CB_SETCURSEL, 1, 0);
+    Inspector inspector(morvane.window);
+    const std::string taken = inspector.ask(INSPECT_EXHAUST_MEMORY, 0);
+    ASSERT_EQ(taken.rfind("taken ", 0), 0u) << taken;
+    morvane.postCommand(CMD_CLOSE);
+    HWND box = waitForMessageBox(morvane.window);
+    ASSERT_NE(box, nullptr) << "no message box; " << taken;
+    EXPECT_EQ(messageBoxText(box), "Not enough memory to complete the operation!");
+    EXPECT_EQ(inspector.ask(INSPECT_RELEASE_MEMORY), "given back");
+    pressOk(box);
+    ASSERT_TRUE(morvane.running());
+    EXPECT_EQ(readFile(morvane.tableFilePath()), tables);
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "ActiveTable"), "Two");
+    EXPECT_EQ(readFile(morvane.tableFilePath()).compare(0, tables.size(), tables), 0) << "the tables changed";
+}
+
 } // namespace

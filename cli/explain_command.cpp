@@ -48,6 +48,8 @@ public:
     bool holdsCapitalised(const unsigned char* word, int32_t length) override {
         return inner_->holdsCapitalised(word, length);
     }
+    // The candidates told are those the conversion asks about: no more.
+    const PrefixFilter* prefixFilter() override { return inner_->prefixFilter(); }
 
     void startWord() {
         candidates.clear();

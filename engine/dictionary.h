@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/char_classes.h"
+#include "engine/prefix_filter.h"
 
 #include <cstdint>
 
@@ -31,6 +32,10 @@ public:
     // (Варна, where върна is a word too). Asked only while ranking a capitalised Latin word, right after
     // `frequencyClass`: such a spelling ranks above every other.
     virtual bool holdsCapitalised(const unsigned char*, int32_t) { return false; }
+
+    // The beginnings of every word it accepts, when it knows them: then a candidate that begins otherwise
+    // is not asked about (engine/prefix_filter.h). Null: every candidate is.
+    virtual const PrefixFilter* prefixFilter() { return nullptr; }
 
     // Whether every answer stays the same for the whole of a text conversion: then a word met again in
     // it takes the spelling chosen before, and the dictionary is not asked about it again.

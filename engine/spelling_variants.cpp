@@ -12,6 +12,7 @@
 #include <cstring>
 
 WordContext wordContext;
+void (*casePiecesOfPath)(unsigned char* bytes) = nullptr;
 
 namespace {
 // Above every frequency class.
@@ -126,37 +127,99 @@ bool isWordStartRule(int32_t r) {
     return (index ? index->prepared[r] : latinRule(r)).form == KeyForm::WordStart;
 }
 
-MatchNode* nodeOfRule(int32_t r, int32_t p, const PreparedRule& rule) {
-    return makeNode(r, rule.consumed, p, rule.emitted, rule.emittedLength);
+} // namespace
+
+bool firstMatchAt(int32_t p, bool wordStart, Match& match) {
+    if (p >= wordContext.length)
+        return false;
+    PreparedRule rule;
+    int32_t r = wordStart ? firstRuleMatching(-1, 0, true, rule) : -1;
+    if (r < 0)
+        r = firstRuleMatching(-1, p, false, rule);
+    if (r >= 0)
+        match = Match{r, rule.consumed, p, rule.emitted, rule.emittedLength};
+    else // no rule covers the letter: it is copied as it stands
+        match = Match{wordContext.table->latToCyrCount, 1, p, wordContext.word + p, 1};
+    return true;
+}
+
+int32_t matchesAt(int32_t p, bool wordStart, Match* out, int32_t room) {
+    int32_t count = 0;
+    auto add = [&](const Match& match) {
+        if (count < room)
+            out[count] = match;
+        ++count;
+    };
+    const RuleIndex* index = wordContext.table->latToCyrRuleIndex();
+    if (!index || p >= wordContext.length) {
+        Match match;
+        for (bool more = firstMatchAt(p, wordStart, match); more;) {
+            add(match);
+            const Match previous = match;
+            more = nextMatch(previous, match);
+        }
+        return count;
+    }
+    // One pass over the candidates of the index, as the chain of firstMatchAt and nextMatch would go: at
+    // the word's start the word-start rules, then the others after the last of them that matched.
+    const unsigned char* word = wordContext.word;
+    const WordLength end{wordContext.length};
+    int32_t lastWordStart = -1;
+    if (wordStart && p == 0)
+        for (int32_t i = 0; i < index->wordStartCount; ++i) {
+            const int32_t r = index->wordStart[i];
+            const PreparedRule& rule = index->prepared[r];
+            if (keyMatchesAt(*index->classes, rule, word, end, p)) {
+                add(Match{r, rule.consumed, p, rule.emitted, rule.emittedLength});
+                lastWordStart = r;
+            }
+        }
+    const int32_t* r = index->byByte + index->start[word[p]];
+    const int32_t* const last = index->byByte + index->start[word[p] + 1];
+    for (r = std::upper_bound(r, last, lastWordStart); r < last; ++r) {
+        const PreparedRule& rule = index->prepared[*r];
+        if (keyMatchesAfterPosition(*index->classes, rule, word, end, p))
+            add(Match{*r, rule.consumed, p, rule.emitted, rule.emittedLength});
+    }
+    if (count == 0) // no rule covers the letter: it is copied as it stands
+        add(Match{wordContext.table->latToCyrCount, 1, p, word + p, 1});
+    return count;
+}
+
+bool nextMatch(const Match& match, Match& next) {
+    const int32_t a = match.ruleIndex;
+    const int32_t p = match.position;
+    if (p >= wordContext.length || a >= wordContext.table->latToCyrCount)
+        return false;
+    PreparedRule rule;
+    int32_t r = isWordStartRule(a) ? firstRuleMatching(a, p, true, rule) : -1;
+    if (r < 0)
+        r = firstRuleMatching(a, p, false, rule);
+    if (r < 0)
+        return false;
+    next = Match{r, rule.consumed, p, rule.emitted, rule.emittedLength};
+    return true;
+}
+
+namespace {
+
+MatchNode* nodeOf(const Match& match) {
+    return makeNode(match.ruleIndex, match.consumed, match.position, match.text, match.textLength);
 }
 
 } // namespace
 
 MatchNode* firstMatchAfter(MatchNode* previous) {
-    const int32_t p = previous ? previous->position + previous->consumed : 0;
-    if (p >= wordContext.length)
-        return nullptr;
-    PreparedRule rule;
-    int32_t r = previous ? -1 : firstRuleMatching(-1, 0, true, rule);
-    if (r < 0)
-        r = firstRuleMatching(-1, p, false, rule);
-    if (r >= 0)
-        return nodeOfRule(r, p, rule);
-    // No rule covers the letter: it is copied as it stands.
-    return makeNode(wordContext.table->latToCyrCount, 1, p, wordContext.word + p, 1);
+    Match match;
+    return firstMatchAt(previous ? previous->position + previous->consumed : 0, !previous, match)
+               ? nodeOf(match)
+               : nullptr;
 }
 
 MatchNode* nextAlternative(MatchNode* node) {
-    const int32_t a = node->ruleIndex;
-    const int32_t p = node->position;
-    const int32_t count = wordContext.table->latToCyrCount;
-    if (p >= wordContext.length || a >= count)
-        return nullptr;
-    PreparedRule rule;
-    int32_t r = isWordStartRule(a) ? firstRuleMatching(a, p, true, rule) : -1;
-    if (r < 0)
-        r = firstRuleMatching(a, p, false, rule);
-    return r >= 0 ? nodeOfRule(r, p, rule) : nullptr;
+    const Match match{node->ruleIndex, node->consumed, node->position, node->text, node->textLength};
+    Match next;
+    return nextMatch(match, next) ? nodeOf(next) : nullptr;
 }
 
 namespace {
@@ -230,21 +293,7 @@ CandidateText* candidateOf(const unsigned char* bytes, int32_t length) {
 
 } // namespace
 
-// The candidate is joined into scratch bytes kept for the word, and becomes a CandidateText of its own
-// only when it is accepted: most are not.
-CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
-    pathInTest = path;
-    if (wordContext.checks >= kMaxCandidateChecks) {
-        wordContext.stopped = true;
-        return CandidateCheck::Stop;
-    }
-    ++wordContext.checks;
-    int32_t length = 0;
-    const unsigned char* joined = joinIntoScratch(path, length);
-    if (!joined) {
-        wordContext.stopped = wordContext.shortOfMemory = true;
-        return CandidateCheck::Stop;
-    }
+CandidateCheck weighCandidate(const unsigned char* joined, int32_t length, CandidateText** accepted) {
     Dictionary& dictionary = *wordContext.dictionary;
     if (!dictionary.accepts(joined, length))
         return CandidateCheck::Rejected;
@@ -262,7 +311,8 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
         wordContext.stopped = wordContext.shortOfMemory = true;
         return CandidateCheck::Stop;
     }
-    casePath(pathInTest, candidate->bytes);
+    if (wordContext.byPieces)
+        casePiecesOfPath(candidate->bytes);
     if (!wordContext.ranking) {
         *accepted = candidate;
         return CandidateCheck::Accepted;
@@ -275,6 +325,60 @@ CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
     const int32_t highest = kHighestFrequencyClass + (wordContext.capitalised ? kCapitalisedScore : 0);
     return score >= highest ? CandidateCheck::Stop : CandidateCheck::Rejected;
 }
+
+// The candidate is joined into scratch bytes kept for the word, and becomes a CandidateText of its own
+// only when it is accepted: most are not.
+CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted) {
+    pathInTest = path;
+    if (wordContext.checks >= kMaxCandidateChecks) {
+        wordContext.stopped = true;
+        return CandidateCheck::Stop;
+    }
+    ++wordContext.checks;
+    int32_t length = 0;
+    const unsigned char* joined = joinIntoScratch(path, length);
+    if (!joined) {
+        wordContext.stopped = wordContext.shortOfMemory = true;
+        return CandidateCheck::Stop;
+    }
+    return weighCandidate(joined, length, accepted);
+}
+
+namespace {
+
+const Match* const* pathOfTest = nullptr;
+int32_t levelsOfTest = 0;
+
+void caseMatches(unsigned char* bytes) {
+    for (int32_t level = 0; level < levelsOfTest; ++level) {
+        const Match& match = *pathOfTest[level];
+        casePiece(*wordContext.table->classes, bytes, static_cast<uint32_t>(match.textLength),
+                  wordContext.word, wordContext.length, match.position, match.consumed);
+        bytes += match.textLength;
+    }
+}
+
+} // namespace
+
+const PrunedSearch prunedSpellingSearch{
+    matchesAt,
+    [](const unsigned char* bytes, int32_t length, const Match* const* path, int32_t levels,
+       CandidateText** accepted) {
+        if (wordContext.checks >= kMaxCandidateChecks) {
+            wordContext.stopped = true;
+            return CandidateCheck::Stop;
+        }
+        ++wordContext.checks;
+        pathOfTest = path;
+        levelsOfTest = levels;
+        casePiecesOfPath = caseMatches;
+        return weighCandidate(bytes, length, accepted);
+    },
+    [] { return wordContext.stopped; },
+    [] { wordContext.stopped = wordContext.shortOfMemory = true; },
+    [] { wordContext.stopped = true; },
+    kMaxVariantNodes,
+};
 
 void releaseNode(MatchNode* node) {
     if (!node || --nodesHeld > 0)
@@ -312,21 +416,33 @@ bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const 
                               nullptr, 0,
                               false,   classifyWordCase(*table.classes, word, length) == WC_CAPITAL,
                               -1,      byPieces};
-    VariantTree tree;
+    casePiecesOfPath = [](unsigned char* bytes) { casePath(pathInTest, bytes); };
     CandidateText* chosen = nullptr;
     bool accepted = false; // `chosen` is a spelling the dictionary took
-    const bool built = tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; });
-    if (built) {
-        chosen = tree.findAccepted(checkCandidate); // never one while ranking: the walk keeps the best
+    bool built = true;
+    if (const PrefixFilter* filter = dictionary.prefixFilter()) {
+        // No tree: the default spelling, when it comes to that, is the plain scan's, which is its first path.
+        chosen = prunedSpellingSearch.findAccepted(*filter, length);
         if (!chosen) {
             chosen = wordContext.best;
             wordContext.best = nullptr;
         }
         accepted = chosen != nullptr;
-        if (!chosen && !wordContext.stopped)
-            chosen = tree.firstPath(joinPath);
+    } else {
+        VariantTree tree;
+        built = tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; });
+        if (built) {
+            chosen = tree.findAccepted(checkCandidate); // never one while ranking: the walk keeps the best
+            if (!chosen) {
+                chosen = wordContext.best;
+                wordContext.best = nullptr;
+            }
+            accepted = chosen != nullptr;
+            if (!chosen && !wordContext.stopped)
+                chosen = tree.firstPath(joinPath);
+        }
+        tree.destroy(releaseNode);
     }
-    tree.destroy(releaseNode);
     heapFree(wordContext.scratch);
     wordContext.scratch = nullptr;
     const uint32_t start = buffer.length;

@@ -4,6 +4,7 @@
 
 #include "engine/conversion_table.h"
 #include "engine/dictionary.h"
+#include "engine/pruned_search.h"
 #include "engine/variant_tree.h"
 
 #include <cstdint>
@@ -29,16 +30,32 @@ struct WordContext {
 };
 
 extern WordContext wordContext;
+// Cases a kept candidate by the pieces of the path in test, when the word is cased by pieces: each search
+// sets its own.
+extern void (*casePiecesOfPath)(unsigned char* bytes);
 
 // A word's tree grows with the product of the alternatives along it (a 60-letter word of "sh" under
 // rules for s, h and sh has 2^30 paths), so the work per word is bounded; real words stay far below.
 constexpr int32_t kMaxVariantNodes = 100000;
 constexpr int32_t kMaxCandidateChecks = 10000;
 
+// The first match at word position p, word-start rules first when `wordStart` (no match before it); false
+// at the end of the word. Nothing is made or counted.
+bool firstMatchAt(int32_t p, bool wordStart, Match& match);
+// The alternative after `match` at its position; false when there is none.
+bool nextMatch(const Match& match, Match& next);
+// The pruned search's generator: every match at p as the two above give them (PrunedSearch's MatchesAt).
+int32_t matchesAt(int32_t p, bool wordStart, Match* out, int32_t room);
+
 MatchNode* firstMatchAfter(MatchNode* previous);
 MatchNode* nextAlternative(MatchNode* node);
 CandidateText* joinPath(MatchNode** path);
 CandidateCheck checkCandidate(MatchNode** path, CandidateText** accepted);
+// The test of a candidate's bytes, joined (NUL after them), after the bound on checks: accepted (and kept,
+// cased by casePiecesOfPath when by pieces), rejected, or the search stops.
+CandidateCheck weighCandidate(const unsigned char* joined, int32_t length, CandidateText** accepted);
+// The pruned search's generators and test over wordContext, within the same bounds as the tree's.
+extern const PrunedSearch prunedSpellingSearch;
 // Lets the node go, its text with it; their memory is freed once every node made is let go. A null
 // node is ignored.
 void releaseNode(MatchNode* node);

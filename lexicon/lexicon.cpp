@@ -49,8 +49,9 @@ Lexicon::~Lexicon() { clear(); }
 void Lexicon::clear() {
     heapFree(file_);
     file_ = nullptr;
-    starts_ = filter_ = records_ = recordsEnd_ = nullptr;
+    starts_ = filter_ = records_ = recordsEnd_ = accepted_ = nullptr;
     filterBlocks_ = 0;
+    hasPrefixes_ = false;
     words_ = mask_ = 0;
     frequencies_ = false;
 }
@@ -86,8 +87,11 @@ Lexicon::Status Lexicon::load(const char* path) {
     const uint32_t buckets = got == kHeaderSize ? readNumber(header + 12) : 0;
     const uint32_t textSize = got == kHeaderSize ? readNumber(header + 16) : 0;
     const uint32_t flags = got == kHeaderSize ? readNumber(header + 24) : 0;
+    const uint32_t prefixGroups = got == kHeaderSize ? readNumber(header + 28) : 0;
     const uint64_t filterBytes = isPowerOfTwo(buckets) ? kFilterBlockBytes * filterBlocks(buckets) : 0;
-    const uint64_t size = kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + filterBytes + textSize;
+    const uint64_t prefixBytes = kPrefixGroupBytes * static_cast<uint64_t>(prefixGroups);
+    const uint64_t size =
+        kHeaderSize + 4 * (static_cast<uint64_t>(buckets) + 1) + filterBytes + prefixBytes + textSize;
     if (!sized || std::ferror(file))
         status = Status::CannotRead;
     else if (!hasMagic(header, got))
@@ -96,7 +100,8 @@ Lexicon::Status Lexicon::load(const char* path) {
         status = Status::OtherVersion;
     else if (got < kHeaderSize)
         status = Status::Truncated;
-    else if (!isPowerOfTwo(buckets) || (flags & ~kFlagFrequencies) != 0 || readNumber(header + 28) != 0 ||
+    else if (!isPowerOfTwo(buckets) || (flags & ~kFlagFrequencies) != 0 ||
+             (prefixGroups != 0 && !isPowerOfTwo(prefixGroups)) || prefixGroups > kMostPrefixGroups ||
              size > kMostBytes || fileSize > size)
         status = Status::Damaged;
     else if (fileSize < size)
@@ -112,7 +117,8 @@ Lexicon::Status Lexicon::load(const char* path) {
     std::fclose(file);
     if (status == Status::Loaded) {
         const unsigned char* body = bytes + kHeaderSize;
-        const unsigned char* records = body + 4 * (static_cast<size_t>(buckets) + 1) + filterBytes;
+        const unsigned char* records =
+            body + 4 * (static_cast<size_t>(buckets) + 1) + filterBytes + static_cast<size_t>(prefixBytes);
         if (adler32(body, static_cast<size_t>(size) - kHeaderSize) != readNumber(header + 20) ||
             !recordsInPlace(body, buckets, records, textSize, words))
             status = Status::Damaged;
@@ -125,7 +131,9 @@ Lexicon::Status Lexicon::load(const char* path) {
     starts_ = bytes + kHeaderSize;
     filter_ = starts_ + 4 * (static_cast<size_t>(buckets) + 1);
     filterBlocks_ = filterBlocks(buckets);
-    records_ = filter_ + filterBytes;
+    prefixes_ = PrefixFilter{filter_ + filterBytes, prefixGroups - 1, allCyrillicClasses.lower};
+    hasPrefixes_ = prefixGroups != 0;
+    records_ = prefixes_.groups + prefixBytes;
     recordsEnd_ = records_ + textSize;
     words_ = words;
     mask_ = buckets - 1;
@@ -155,18 +163,29 @@ const unsigned char* Lexicon::recordOf(const unsigned char* word, int32_t length
     return nullptr;
 }
 
+const unsigned char* Lexicon::recordAgain(const unsigned char* word, int32_t length) const {
+    const unsigned char* record = accepted_;
+    if (!record || record[0] != length)
+        return recordOf(word, length);
+    for (int32_t i = 0; i < length; ++i)
+        if (lowerChar(allCyrillicClasses, word[i]) != record[kRecordHeader + i])
+            return recordOf(word, length);
+    return record;
+}
+
 int32_t Lexicon::frequencyOf(const unsigned char* word, int32_t length) const {
     const unsigned char* record = recordOf(word, length);
     return record ? record[1] : -1;
 }
 
 bool Lexicon::holdsCapitalised(const unsigned char* word, int32_t length) {
-    const unsigned char* record = recordOf(word, length);
+    const unsigned char* record = recordAgain(word, length);
     return record && (record[2] & kMarkCapitalised) != 0;
 }
 
 bool Lexicon::accepts(const unsigned char* word, int32_t length) {
     if (holdsBothScripts(word, length))
         return false;
-    return frequencyOf(word, length) >= 0;
+    accepted_ = recordOf(word, length);
+    return accepted_ != nullptr;
 }

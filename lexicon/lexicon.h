@@ -45,10 +45,12 @@ public:
     bool ranksSpellings() override { return frequencies_; }
     bool answersAreFixed() override { return true; }
     int32_t frequencyClass(const unsigned char* word, int32_t length) override {
-        const int32_t found = frequencyOf(word, length);
-        return found > 0 ? found : 0;
+        const unsigned char* record = recordAgain(word, length);
+        return record ? record[1] : 0;
     }
     bool holdsCapitalised(const unsigned char* word, int32_t length) override;
+    // The file's filter of the beginnings of its words, folded as the words are; null when it has none.
+    const PrefixFilter* prefixFilter() override { return hasPrefixes_ ? &prefixes_ : nullptr; }
     // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.
     bool accepts(const unsigned char* word, int32_t length) override;
 
@@ -57,13 +59,19 @@ private:
     uint32_t bucketStart(uint32_t bucket) const;
     // The word's record, or null.
     const unsigned char* recordOf(const unsigned char* word, int32_t length) const;
+    // The same, from the record `accepts` found last when it holds the word: the ranking asks about a
+    // spelling right after it was accepted.
+    const unsigned char* recordAgain(const unsigned char* word, int32_t length) const;
 
     unsigned char* file_ = nullptr; // the whole file
     const unsigned char* starts_ = nullptr;
     const unsigned char* filter_ = nullptr;
     uint32_t filterBlocks_ = 0;
+    PrefixFilter prefixes_{};
+    bool hasPrefixes_ = false;
     const unsigned char* records_ = nullptr;
     const unsigned char* recordsEnd_ = nullptr;
+    const unsigned char* accepted_ = nullptr; // the record `accepts` found last
     uint32_t words_ = 0;
     uint32_t mask_ = 0; // buckets - 1
     bool frequencies_ = false;

@@ -4,34 +4,19 @@
 // the Windows build would need a cross-built zlib for them.
 #include "lexicon/lexicon_format.h"
 
+#include "engine/prefix_filter.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace lexicon_format {
 
-namespace {
-
-constexpr std::array<uint32_t, 256> crcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = crcTable();
-
-} // namespace
-
 uint32_t crc32(const unsigned char* bytes, size_t length) {
-    uint32_t c = 0xFFFFFFFFu;
+    uint32_t c = kPrefixStart;
     for (size_t i = 0; i < length; ++i)
-        c = kCrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+        c = crc32Step(c, bytes[i]);
+    return ~c;
 }
 
 uint32_t adler32(const unsigned char* bytes, size_t length) {

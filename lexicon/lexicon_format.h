@@ -3,16 +3,20 @@
 // lexicon/make_lexicon.py writes it at build time; lexicon/lexicon.cpp reads it. All numbers are
 // unsigned 32-bit little-endian.
 //
-//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '3' here
+//   offset 0   8 bytes   magic "MORVLEX" and the format's version as one byte, '4' here
 //          8   words     how many words the file holds
 //         12   buckets   how many hash buckets; a power of two, at least 1
 //         16   textSize  the bytes of the word records
 //         20   checksum  Adler-32 of every byte after the header (bucket table and records)
 //         24   flags     bit 0: the words carry counted frequencies; the other bits are 0
-//         28   0         reserved
+//         28   groups    the groups of the prefix filter: 0 for none, else a power of two up to 2^20
 //         32   (buckets + 1) numbers: where each bucket's records start in the records, the last one
 //              equal to textSize; never decreasing
 //        ...   the filter: filterBlocks(buckets) blocks of 64 bytes
+//        ...   the prefix filter: groups groups of 8 bytes (engine/prefix_filter.h), which holds every
+//              beginning of every word (its first letter, its first two, ... the whole word), folded; the
+//              search for a spelling follows only the candidates that begin so. Versions 1 to 3 had none
+//              (the field was 0)
 //        ...   textSize bytes of records, bucket after bucket. A record is one byte of length (1 to
 //              255), one byte of frequency class, one byte of marks, then the word's bytes. Marks: bit 0
 //              set when the word lists hold the word only with a capital first letter (a name: Варна);
@@ -35,7 +39,7 @@
 namespace lexicon_format {
 
 constexpr char kMagic[7] = {'M', 'O', 'R', 'V', 'L', 'E', 'X'};
-constexpr unsigned char kVersion = '3';
+constexpr unsigned char kVersion = '4';
 constexpr size_t kHeaderSize = 32;
 constexpr uint32_t kFlagFrequencies = 1;
 constexpr unsigned char kMarkCapitalised = 1;
@@ -54,6 +58,7 @@ inline uint32_t filterBlocks(uint32_t buckets) {
     return blocks < 1 ? 1 : blocks > 16384 ? 16384 : blocks;
 }
 constexpr size_t kFilterBlockBytes = 64;
+constexpr size_t kPrefixGroupBytes = 8;
 
 // Whether the filter has both bits of a word of hash h.
 inline bool filterHas(const unsigned char* filter, uint32_t blocks, uint32_t h) {

@@ -36,7 +36,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import languages  # noqa: E402
 
-MAGIC = b"MORVLEX3"
+MAGIC = b"MORVLEX4"
 MARK_CAPITALISED = 1
 FLAG_FREQUENCIES = 1
 # The case pairs of code page 1251 outside A-Z and А-Я: Ё Є І Ї Ґ Ў Ј Ѕ Ђ Ѓ Љ Њ Ќ Ћ Џ.
@@ -122,6 +122,41 @@ def admitted(listed, counts):
     return classes, extra
 
 
+MOST_PREFIX_GROUPS = 1 << 20
+
+
+def mixed(h):
+    """Murmur3's finaliser, as engine/prefix_filter.h mixes a beginning's hash."""
+    h ^= h >> 16
+    h = (h * 0x85EBCA6B) & 0xFFFFFFFF
+    h ^= h >> 13
+    h = (h * 0xC2B2AE35) & 0xFFFFFFFF
+    return h ^ (h >> 16)
+
+
+def prefix_filter(words):
+    """The prefix filter of engine/prefix_filter.h over every beginning of the words: eight bits or more a
+    beginning, two of them set by each, a few in a hundred of the others let through."""
+    beginnings = set()
+    for word in words:
+        # The beginnings of a word already seen are all there: stop at the first one found.
+        for end in range(len(word), 0, -1):
+            beginning = word[:end]
+            if beginning in beginnings:
+                break
+            beginnings.add(beginning)
+    groups = 1
+    while groups * 8 < len(beginnings) and groups < MOST_PREFIX_GROUPS:
+        groups *= 2
+    bits = bytearray(8 * groups)
+    for beginning in beginnings:
+        m = mixed(zlib.crc32(beginning))
+        group = 64 * ((m >> 12) & (groups - 1))
+        for bit in (group + (m & 63), group + ((m >> 6) & 63)):
+            bits[bit >> 3] |= 1 << (bit & 7)
+    return groups, bytes(bits)
+
+
 def write_lexicon(path, classes, with_frequencies, capitalised=frozenset()):
     buckets = 1
     while buckets * 2 <= len(classes) // 2:
@@ -148,9 +183,10 @@ def write_lexicon(path, classes, with_frequencies, capitalised=frozenset()):
         block = 512 * ((f >> 18) & (blocks - 1))
         for bit in (block + (f & 511), block + ((f >> 9) & 511)):
             bloom[bit >> 3] |= 1 << (bit & 7)
-    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(bloom) + records
+    groups, prefixes = prefix_filter(classes)
+    body = struct.pack(f"<{len(starts)}I", *starts) + bytes(bloom) + prefixes + records
     header = MAGIC + struct.pack("<6I", len(classes), buckets, len(records), zlib.adler32(body),
-                                 FLAG_FREQUENCIES if with_frequencies else 0, 0)
+                                 FLAG_FREQUENCIES if with_frequencies else 0, groups)
     with open(path + ".part", "wb") as stream:
         stream.write(header + body)
     os.replace(path + ".part", path)

@@ -119,6 +119,10 @@ bool WindowDictionary::holdsCapitalised(const unsigned char* word, int32_t lengt
 // The sibling's answers are its own: every word of a text is asked about as it comes.
 bool WindowDictionary::answersAreFixed() { return !siblingDecides_ && tableLexicon.loaded(); }
 
+const PrefixFilter* WindowDictionary::prefixFilter() {
+    return siblingDecides_ ? nullptr : tableLexicon.prefixFilter();
+}
+
 bool DictionaryAvailable() {
     return (ActiveTableIsBulgarian() && SpellerSession::isSiblingRunning()) || tableLexicon.loaded();
 }

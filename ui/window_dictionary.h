@@ -27,6 +27,8 @@ public:
     int32_t frequencyClass(const unsigned char* word, int32_t length) override;
     bool holdsCapitalised(const unsigned char* word, int32_t length) override;
     bool answersAreFixed() override;
+    // The lexicon's, while it decides: the sibling may accept words the lexicon lacks.
+    const PrefixFilter* prefixFilter() override;
 
 private:
     bool siblingDecides_ = false; // as found by the last inForce

@@ -185,8 +185,11 @@ TEST(Lexicon, RefusesDamagedFilesAndStaysEmpty) {
         std::string bytes = good;
         const uint32_t buckets =
             lexicon_format::readNumber(reinterpret_cast<const unsigned char*>(&good[12]));
+        const uint32_t prefixGroups =
+            lexicon_format::readNumber(reinterpret_cast<const unsigned char*>(&good[28]));
         const size_t records = lexicon_format::kHeaderSize + 4 * (static_cast<size_t>(buckets) + 1) +
-                               lexicon_format::kFilterBlockBytes * lexicon_format::filterBlocks(buckets);
+                               lexicon_format::kFilterBlockBytes * lexicon_format::filterBlocks(buckets) +
+                               lexicon_format::kPrefixGroupBytes * prefixGroups;
         bytes[records + 2] = static_cast<char>(marks);
         putNumber(
             bytes, 20,

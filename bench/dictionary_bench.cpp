@@ -1,10 +1,13 @@
-// bench/dictionary_bench.cpp: dictionary-guided Latin to Cyrillic with MORVANE.LEX, in words a second.
+// bench/dictionary_bench.cpp: dictionary-guided Latin to Cyrillic with each table's own lexicon, in words a
+// second, and what each lexicon costs to load.
 //
-// usage: dictionary_bench [WORDS] [TABLE]; 200,000 words and the "Bulgarian" table of data/MORVANE.INI
-// by default. The text is made of the lexicon's counted words drawn by Zipf's law, as words come in
-// prose (the n-th commonest as often as 1/n), one in ten capitalised, romanised with the table. The
-// counts themselves come mostly from word lists, too flat for prose. Target: at least a million words a
-// second.
+// usage: dictionary_bench [WORDS] [TABLE...]; 200,000 words, and every table of data/MORVANE.INI that names
+// a dictionary (Dictionary=), each with its lexicon from this build's lexicon folder, by default. The text
+// is made of the lexicon's counted words drawn by Zipf's law, as words come in prose (the n-th commonest as
+// often as 1/n), one in ten capitalised, romanised with the table; such a text repeats its common words,
+// which a conversion looks up once. The counts themselves come mostly from word lists, too flat for prose.
+// The counted words once each are what a text without repeats costs. Targets: at least a million words a
+// second on the Zipf text, a lexicon loaded in less than 50 ms.
 #include "engine/char_classes.h"
 #include "engine/conversion_table.h"
 #include "lexicon/lexicon.h"
@@ -53,26 +56,30 @@ std::string convert(ConversionTable& table, const std::string& text, int directi
     return out;
 }
 
-} // namespace
+struct Figures {
+    double loadMs;
+    double megabytes;
+    double wordsPerSecond;
+    double distinctPerSecond;
+    size_t distinct;
+    double same; // % of the words that came back as they were
+};
 
-int main(int argc, char** argv) {
-    initCharClasses();
-    const size_t wordCount = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 200000;
-    const char* tableName = argc > 2 ? argv[2] : "Bulgarian";
-    FileTime time = 0;
-    if (!ScanTableFile(tableRegistry, MORVANE_INI_PATH, false, &time)) {
-        std::fprintf(stderr, "dictionary_bench: cannot read %s\n", MORVANE_INI_PATH);
-        return 1;
-    }
-    const int32_t index = tableRegistry.findByName(tableName);
+bool measure(ConversionTable& table, const char* lexiconPath, size_t wordCount, Figures& figures) {
     Lexicon lexicon;
-    const Lexicon::Status status = lexicon.load(MORVANE_LEXICON_PATH);
-    if (index < 0 || status != Lexicon::Status::Loaded) {
-        std::fprintf(stderr, "dictionary_bench: no table %s, or %s: %s\n", tableName, MORVANE_LEXICON_PATH,
-                     Lexicon::describe(status));
-        return 1;
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const Lexicon::Status status = lexicon.load(lexiconPath);
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (status != Lexicon::Status::Loaded) {
+            std::fprintf(stderr, "dictionary_bench: %s: %s\n", lexiconPath, Lexicon::describe(status));
+            return false;
+        }
     }
-    ConversionTable& table = tableRegistry.tables[index];
+    figures.loadMs = best * 1000;
+    figures.megabytes = lexicon.memoryBytes() / 1048576.0;
 
     std::vector<std::pair<int32_t, std::string>> counted;
     lexicon.forEachWord([&](const unsigned char* word, int32_t length, int32_t frequencyClass) {
@@ -93,11 +100,10 @@ int main(int argc, char** argv) {
     for (size_t w = 0; w < wordCount; ++w) {
         std::string word = words[draw(random)];
         if (random() % 10 == 0)
-            word[0] = static_cast<char>(upperChar(static_cast<unsigned char>(word[0])));
+            word[0] = static_cast<char>(upperChar(*table.classes, static_cast<unsigned char>(word[0])));
         cyrillic += word;
         cyrillic += random() % 12 == 0 ? ", " : " ";
     }
-    // The same words once each, in the order of their classes: what a text without repeats costs.
     std::string distinct;
     for (const std::string& word : words)
         distinct += word + " ";
@@ -119,11 +125,48 @@ int main(int argc, char** argv) {
         a = cyrillic.find_first_not_of(" ,", aEnd);
         b = back.find_first_not_of(" ,", bEnd);
     }
-    std::printf("dictionary_bench: %zu words (%.1f MB of Latin) to Cyrillic with \"%s\" and MORVANE.LEX in "
-                "%.1f ms: %.0f words a second; %.2f%% of the words came back as they were\n",
-                wordCount, latin.size() / 1048576.0, tableName, seconds * 1000, wordCount / seconds,
-                100.0 * same / (total ? total : 1));
-    std::printf("dictionary_bench: the %zu counted words once each: %.0f words a second\n", words.size(),
-                words.size() / distinctSeconds);
+    figures.wordsPerSecond = wordCount / seconds;
+    figures.distinctPerSecond = words.size() / distinctSeconds;
+    figures.distinct = words.size();
+    figures.same = 100.0 * same / (total ? total : 1);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    initCharClasses();
+    const size_t wordCount = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 200000;
+    FileTime time = 0;
+    if (!ScanTableFile(tableRegistry, MORVANE_INI_PATH, false, &time)) {
+        std::fprintf(stderr, "dictionary_bench: cannot read %s\n", MORVANE_INI_PATH);
+        return 1;
+    }
+    std::vector<int32_t> chosen;
+    for (int a = 2; a < argc; ++a) {
+        const int32_t index = tableRegistry.findByName(argv[a]);
+        if (index < 0 || tableRegistry.tables[index].dictionaryFile[0] == 0) {
+            std::fprintf(stderr, "dictionary_bench: no table %s with a dictionary\n", argv[a]);
+            return 1;
+        }
+        chosen.push_back(index);
+    }
+    for (int32_t index = 0; argc <= 2 && index < tableRegistry.count; ++index)
+        if (tableRegistry.tables[index].dictionaryFile[0] != 0)
+            chosen.push_back(index);
+    std::printf("dictionary_bench: %zu words of Zipf text a table, each table with its own lexicon\n",
+                wordCount);
+    std::printf("%-16s %-16s %8s %8s %12s %14s %8s\n", "table", "lexicon", "load ms", "MB", "words/s",
+                "distinct/s", "back %");
+    for (const int32_t index : chosen) {
+        ConversionTable& table = tableRegistry.tables[index];
+        const std::string path = std::string(MORVANE_LEXICON_DIR "/") + table.dictionaryFile;
+        Figures figures{};
+        if (!measure(table, path.c_str(), wordCount, figures))
+            return 1;
+        std::printf("%-16s %-16s %8.1f %8.1f %12.0f %8.0f (%zu) %7.2f\n", tableRegistry.names[index],
+                    table.dictionaryFile, figures.loadMs, figures.megabytes, figures.wordsPerSecond,
+                    figures.distinctPerSecond, figures.distinct, figures.same);
+    }
     return 0;
 }

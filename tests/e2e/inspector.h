@@ -21,8 +21,9 @@ enum InspectorRequest : WPARAM {
     // Sets the program's button-face colour to the COLORREF in lParam, as a change of colour scheme does;
     // answers "done".
     INSPECT_SET_BUTTON_FACE = 3,
-    // Takes every byte of the program's heap and address space that can be had, as a program does that
-    // runs out of memory; answers "taken N" (bytes). The program's own allocations fail from then on.
+    // Takes every byte of the program's heap and address space that can be had but for lParam megabytes
+    // in one piece, as a program does that runs out of memory; answers "taken N MB". The program's own
+    // allocations fail from then on, once they have used those megabytes.
     INSPECT_EXHAUST_MEMORY = 4,
     // Gives back what INSPECT_EXHAUST_MEMORY took; answers "given back".
     INSPECT_RELEASE_MEMORY = 5,

@@ -121,6 +121,8 @@ void Write(const char* text) {
     InterlockedIncrement(&answerView->sequence);
 }
 
+// What INSPECT_EXHAUST_MEMORY took, each block or region holding the address of the one taken before it:
+// the lists need no memory of their own.
 void* takenBlocks = nullptr;
 void* reservedRegions = nullptr;
 
@@ -131,10 +133,8 @@ void Answer(const std::string& text) {
         UnmapAnswer();
 }
 
-// The blocks taken (below), each holding the address of the one taken before it: the list needs no memory of
-// its own. The C runtime's heap first, from large blocks to the smallest, until not even those can be
-// had; then whatever address space is left.
-
+// The C runtime's heap first, from large blocks to the smallest, until not even those can be had; then
+// whatever address space is left, but for the megabytes asked to be left free (in one piece).
 void ExhaustMemory(LPARAM leftMegabytes) {
     if (!MapAnswer())
         return;

@@ -111,7 +111,7 @@ Lexicon::Status Lexicon::load(const char* path) {
         bytes = static_cast<unsigned char*>(heapAlloc(static_cast<size_t>(size)));
         if (!bytes)
             status = Status::NoMemory;
-        else if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes, 1, size, file) != size)
+        else if (!readFileStart(file, bytes, static_cast<size_t>(size)))
             status = Status::CannotRead;
     }
     std::fclose(file);

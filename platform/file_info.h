@@ -17,6 +17,11 @@ bool readLastWriteTime(const char* path, FileTime* time);
 // The size of an open file in bytes, counted in 64 bits on both builds; false when it cannot be had.
 bool readFileSize(std::FILE* file, uint64_t* size);
 
+// Reads the first `size` bytes of an open file into `into`, wherever the file's position stands; false
+// when they cannot all be had. On Windows through a view of the file, which Wine gives some ten times
+// faster than a read of a large file (a lexicon of 27 MB: 5 ms against 55).
+bool readFileStart(std::FILE* file, unsigned char* into, size_t size);
+
 // What a path names, for a reader that takes a file whole: a device or a pipe would be read for ever,
 // and a folder gives nothing. Missing also when the path cannot be looked at; opening the file then
 // tells why.

@@ -44,3 +44,7 @@ PathKind pathKind(const char* path) {
         return PathKind::Missing;
     return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
+
+bool readFileStart(std::FILE* file, unsigned char* into, size_t size) {
+    return file && std::fseek(file, 0, SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
+}

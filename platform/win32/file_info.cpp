@@ -5,6 +5,8 @@
 
 #include <io.h>
 
+#include <cstring>
+
 bool fileExists(const char* path) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path, &found);
@@ -38,6 +40,28 @@ bool readFileSize(std::FILE* file, uint64_t* size) {
         return false;
     *size = static_cast<uint64_t>(length.QuadPart);
     return true;
+}
+
+bool readFileStart(std::FILE* file, unsigned char* into, size_t size) {
+    if (!file)
+        return false;
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    HANDLE mapping = handle == -1 || size == 0 ? nullptr
+                                               : CreateFileMappingA(reinterpret_cast<HANDLE>(handle), nullptr,
+                                                                    PAGE_READONLY, 0, 0, nullptr);
+    if (mapping) {
+        // A view larger than the file is refused, and a mapped file cannot be cut shorter meanwhile.
+        const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+        if (view) {
+            std::memcpy(into, view, size);
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(mapping);
+        if (view)
+            return true;
+    }
+    // Where no view can be had (an empty file, a file system without mappings): read as any file is.
+    return std::fseek(file, 0, SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
 }
 
 PathKind pathKind(const char* path) {

@@ -71,8 +71,11 @@ inline bool filterHas(const unsigned char* filter, uint32_t blocks, uint32_t h) 
 
 // The bucket hash, as zlib computes its CRC-32.
 uint32_t crc32(const unsigned char* bytes, size_t length);
-// The file's checksum, as zlib computes Adler-32.
+// The file's checksum, as zlib computes Adler-32: sixteen bytes at a time where the processor can.
 uint32_t adler32(const unsigned char* bytes, size_t length);
+// The same without the processor's vector instructions, eight bytes at a time: what a processor without
+// them gets.
+uint32_t adler32Portable(const unsigned char* bytes, size_t length);
 
 inline uint32_t readNumber(const unsigned char* at) {
     return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |

@@ -83,6 +83,12 @@ TEST(Lexicon, ChecksumIsAdler32OfEveryLength) {
         EXPECT_EQ(checksum(full), byByte(full)) << length;
         // From an odd place, as a body that does not start on a group's boundary.
         EXPECT_EQ(checksum(mixed.substr(1)), byByte(mixed.substr(1))) << length;
+        // The way for processors without vector instructions too.
+        for (const std::string& bytes : {mixed, full, mixed.substr(1)})
+            EXPECT_EQ(lexicon_format::adler32Portable(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                      bytes.size()),
+                      byByte(bytes))
+                << length;
     }
 }
 

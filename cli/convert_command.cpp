@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
+#include "engine/code_page_text.h"
 #include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
 #include "platform/memory_block.h"
@@ -51,16 +52,21 @@ public:
     Converter(ConversionTable& table, Direction direction, const char* explainedPath)
         : table_(table), direction_(direction), explainedPath_(explainedPath) {}
 
-    // Raw code page 1251: a NUL byte would end the engine's text, so each NUL (and each byte kHeldPlace)
-    // holds its place as kHeldPlace, a byte the conversion only copies, and is written back in place:
+    // Raw code page 1251: a NUL byte would end the engine's text, so each NUL (and each byte kHeldPlace,
+    // and in a table in UTF-8 each byte it gave to a letter beyond the page) holds its place as
+    // kHeldPlace, a byte the conversion only copies, and is written back in place (engine/code_page_text.h):
     // one conversion for the whole text, whose passages run on over a NUL as they do in UTF-8. Where the
     // table could move a held place, the pieces between NULs convert one by one.
-    // Text with no NUL is converted in the block it was read into, as it stands.
+    // Text with no such byte is converted in the block it was read into, as it stands.
     bool convertCp1251(MemoryBlock block, size_t length, Failure& failure) {
         const char* bytes = static_cast<const char*>(lockBlock(block));
         if (!bytes)
             return fail(failure, CliError::NoMemoryFor);
-        if (explainedPath_ || std::memchr(bytes, 0, length)) {
+        const bool toHold =
+            table_.alphabet()
+                ? holdsBytesToHold(table_, reinterpret_cast<const unsigned char*>(bytes), length)
+                : std::memchr(bytes, 0, length) != nullptr;
+        if (explainedPath_ || toHold) {
             const bool converted = convertPieces(bytes, length, failure);
             unlockBlock(block);
             return converted;
@@ -131,55 +137,18 @@ public:
 
     // The text with its NULs, as one text.
     bool convertJoined(const char* bytes, size_t length, Failure& failure) {
-        // Which byte each held place stands for, kept only when the text has bytes kHeldPlace of its
-        // own: otherwise every one is a NUL.
-        const bool ownHeldPlaces = std::memchr(bytes, kHeldPlace, length) != nullptr;
-        std::string held;
-        size_t heldCount = 0;
-        MemoryBlock source = allocBlock(length + 1);
-        auto* text = static_cast<unsigned char*>(source ? lockBlock(source) : nullptr);
-        if (!text) {
-            freeBlock(source);
-            return fail(failure, CliError::NoMemoryFor);
-        }
-        for (size_t i = 0; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte == 0 || byte == kHeldPlace) {
-                ++heldCount;
-                if (ownHeldPlaces)
-                    held += static_cast<char>(byte);
-            }
-            text[i] = byte == 0 ? kHeldPlace : byte;
-        }
-        text[length] = 0;
-        unlockBlock(source);
         MemoryBlock result = nullptr;
-        const bool converted = table_.convertText(source, &result, direction_);
-        freeBlock(source);
-        if (!converted)
-            return fail(failure, CliError::NoMemoryFor);
-        const auto* out = static_cast<const unsigned char*>(lockBlock(result));
-        const size_t outLength = std::strlen(reinterpret_cast<const char*>(out));
-        bool written = true;
-        bool paired = true; // every held place written stands for one of the text's
-        size_t next = 0;
-        for (size_t from = 0; written && from < outLength;) {
-            const void* place = std::memchr(out + from, kHeldPlace, outLength - from);
-            const size_t to =
-                place ? static_cast<size_t>(static_cast<const unsigned char*>(place) - out) : outLength;
-            written = writeOutput(reinterpret_cast<const char*>(out) + from, to - from);
-            if (written && to < outLength) {
-                paired = next < heldCount;
-                const char byte = paired && ownHeldPlaces ? held[next] : '\0';
-                written = paired && writeOutput(&byte, 1);
-                ++next;
-            }
-            from = to + 1;
+        size_t resultLength = 0;
+        switch (convertCodePageText(table_, direction_, reinterpret_cast<const unsigned char*>(bytes), length,
+                                    &result, &resultLength)) {
+        case CodePageOutcome::Converted: break;
+        case CodePageOutcome::NoMemory: return fail(failure, CliError::NoMemoryFor);
+        case CodePageOutcome::HeldPlaceMoved: return fail(failure, CliError::WritesHeldPlace);
         }
+        const char* out = static_cast<const char*>(lockBlock(result));
+        const bool written = writeOutput(out, resultLength);
         unlockBlock(result);
         freeBlock(result);
-        if (!paired)
-            return fail(failure, CliError::WritesHeldPlace);
         return written || fail(failure, writeFailure());
     }
 
@@ -193,9 +162,12 @@ private:
 
     bool convert(const char* bytes, size_t length, MemoryBlock& result, Failure& failure) {
         MemoryBlock source = blockWithBytes(bytes, length);
-        const bool converted = source && table_.convertText(source, &result, direction_);
+        const CodePageOutcome outcome =
+            source ? convertCodePageBlock(table_, direction_, source, &result) : CodePageOutcome::NoMemory;
         freeBlock(source);
-        return converted || fail(failure, CliError::NoMemoryFor);
+        if (outcome == CodePageOutcome::HeldPlaceMoved)
+            return fail(failure, CliError::WritesHeldPlace);
+        return outcome == CodePageOutcome::Converted || fail(failure, CliError::NoMemoryFor);
     }
 
     static bool write(MemoryBlock result) {

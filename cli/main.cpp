@@ -22,6 +22,7 @@
 #include "cli/table_choice.h"
 #include "cli/usage_text.h"
 #include "engine/char_classes.h"
+#include "engine/code_page_text.h"
 #include "platform/heap.h"
 #include "platform/program_path.h"
 #include "platform/std_streams.h"
@@ -59,13 +60,16 @@ int run(int argc, char** argv) {
     if (options.mode == Options::Check)
         return checkTableFile(choice.path.c_str(), choice.shownPath.c_str(),
                               options.tableGiven ? tableRegistry.names[choice.index] : nullptr);
-    // Letters beyond the code page have bytes of the table's own, which code page text cannot name.
-    const Alphabet* alphabet = tableRegistry.tables[choice.index].alphabet();
-    if (options.cp1251 && alphabet && alphabet->beyondCodePage() > 0)
+    // Code page text cannot hold a letter beyond the page, so only writing one is refused, and the
+    // rules that read one are let go: the text then converts as it stands.
+    if (options.cp1251 && !writesInCodePage(tableRegistry.tables[choice.index],
+                                            options.mode == Options::ToLatin ? CyrToLat : LatToCyr))
         return report({CliError::LettersBeyondCodePage,
                        shownText(tableRegistry.names[choice.index],
                                  std::strlen(tableRegistry.names[choice.index]), false),
                        ""});
+    if (options.cp1251)
+        tableRegistry.tables[choice.index].keepCodePageLetters();
     // Only the Latin-to-Cyrillic direction has spellings to choose from.
     WordList words;
     Lexicon lexicon;

@@ -4,6 +4,7 @@
 #include "clipboard/bounded_read.h"
 #include "clipboard/opened_clipboard.h"
 #include "clipboard/unicode_text.h"
+#include "engine/code_page_text.h"
 
 // Told by the order of the formats: the placed ones come first and the ones the system makes from them
 // after. Asking whether Unicode text is available would not do, since the system offers it for
@@ -35,11 +36,22 @@ ConversionOutcome ConvertOpenClipboard(ConversionTable& table, Direction directi
     if (!KeepUndoCopy(text, *format, undo))
         return ConversionOutcome::NoUndoCopy;
     // The undo copy is the input: the clipboard's own block is never written.
-    if (*format != CF_UNICODETEXT)
-        return table.convertText(*undo.text, result, direction) ? ConversionOutcome::Converted
-                                                                : ConversionOutcome::Failed;
+    if (*format != CF_UNICODETEXT && writesInCodePage(table, direction)) {
+        switch (convertCodePageBlock(table, direction, *undo.text, result)) {
+        case CodePageOutcome::Converted: return ConversionOutcome::Converted;
+        case CodePageOutcome::HeldPlaceMoved: return ConversionOutcome::NotConverted;
+        case CodePageOutcome::NoMemory: break;
+        }
+        return ConversionOutcome::Failed;
+    }
     UnicodeOutcome why = UnicodeOutcome::Converted;
-    if (convertUnicodeText(table, *undo.text, result, direction, &why))
+    // Single bytes cannot hold what such a table writes: the result goes back as Unicode, which the
+    // system gives a reader of single bytes in its own code page; Undo gives back the bytes.
+    const bool converted = *format == CF_UNICODETEXT
+                               ? convertUnicodeText(table, *undo.text, result, direction, &why)
+                               : convertCodePageTextAsUnicode(table, *undo.text, result, direction, &why);
+    *format = CF_UNICODETEXT;
+    if (converted)
         return ConversionOutcome::Converted;
     return why == UnicodeOutcome::HeldPlaceMoved ? ConversionOutcome::NotConverted
                                                  : ConversionOutcome::Failed;

@@ -2,7 +2,10 @@
 //
 // Text that its owner placed as Unicode is converted as Unicode: every character that code page 1251
 // holds goes through the conversion, every other one keeps its place, and the result and the undo copy
-// go back as Unicode. Text placed as single bytes is taken as code page 1251, whatever the system's own.
+// go back as Unicode. Text placed as single bytes is taken as code page 1251, whatever the system's own,
+// and goes back so; but where the table writes letters beyond the code page the result goes back as
+// Unicode, which the system gives a reader of single bytes in its code page (the undo copy stays the
+// bytes), so that no letter is lost on the way.
 //
 // Nothing here knows a window's controls or shows anything: the caller passes the window that owns the
 // clipboard meanwhile, the table and the undo copy it keeps, and turns the outcome into a notice.

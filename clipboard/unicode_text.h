@@ -12,3 +12,9 @@
 // `why`, when given, then tells which (InvalidText for the text without its end).
 bool convertUnicodeText(ConversionTable& table, MemoryBlock source, MemoryBlock* result, Direction direction,
                         UnicodeOutcome* why = nullptr);
+
+// The same for the NUL-terminated code page 1251 text in `source`: each byte its character (0x98,
+// which has none, U+0098), converted as Unicode, `result` UTF-16. For a table that writes letters
+// beyond the code page, whose result single bytes cannot hold.
+bool convertCodePageTextAsUnicode(ConversionTable& table, MemoryBlock source, MemoryBlock* result,
+                                  Direction direction, UnicodeOutcome* why = nullptr);

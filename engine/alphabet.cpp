@@ -83,12 +83,14 @@ void Alphabet::assignCodes() {
     }
     // As many free bytes as characters beyond the code page: add counted them.
     size_t next = 0;
+    controlBytesOnly_ = true;
     for (size_t i = 0; i < beyondCount_; ++i) {
         while (used[kFreeBytes[next]])
             ++next;
         const unsigned char code = kFreeBytes[next++];
         beyondCodes_[i] = code;
         given_[code] = true;
+        controlBytesOnly_ = controlBytesOnly_ && code < 0x20;
         characters_[code] = static_cast<int32_t>(beyond_[i]);
     }
 }

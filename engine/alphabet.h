@@ -55,6 +55,12 @@ public:
     // them after.
     bool add(uint32_t codePoint);
 
+    // Lets go of the characters beyond the code page, whose bytes are the code page's again.
+    void keepCodePage() {
+        beyondCount_ = 0;
+        assignCodes();
+    }
+
     // The code of a character; kHeldPlace when the alphabet lacks it (its byte given to another
     // character, or beyond the code page and not named), and for NUL.
     unsigned char codeOf(uint32_t codePoint) const {
@@ -70,6 +76,12 @@ public:
 
     // How many characters beyond the code page the alphabet holds.
     size_t beyondCodePage() const { return beyondCount_; }
+    // Whether the byte of a character of the code page was given to one beyond it: code page text
+    // holds such a byte in its place, since it is not the character the table reads there.
+    bool gaveAway(unsigned char byte) const { return given_[byte]; }
+    // Whether every byte given away is a control byte below 0x20: every other character of the code
+    // page is then its byte, as in a table of the code page, and the codecs take their quick paths.
+    bool givesControlBytesOnly() const { return controlBytesOnly_; }
 
     // The classes of the alphabet's codes: `codePage`'s for the bytes that keep their character (those
     // of the characters named as under allCyrillicClasses), each other one's from its character, case
@@ -88,6 +100,7 @@ private:
     unsigned char beyondCodes_[kAlphabetCodes];
     size_t beyondCount_ = 0;
     bool given_[256]; // bytes given to a character beyond the code page
+    bool controlBytesOnly_ = true;
     int32_t characters_[256];
 };
 

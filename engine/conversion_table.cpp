@@ -77,6 +77,27 @@ void removeRule(ListRef list, const CharClassTable& classes, bool keyIsLatin, co
     list.count = w;
 }
 
+// Drops the rules with a byte the alphabet gave to a character beyond the code page in either text.
+void dropRulesBeyondCodePage(ListRef list, const Alphabet& alphabet) {
+    auto beyond = [&](const char* text) {
+        for (; *text; ++text)
+            if (alphabet.gaveAway(static_cast<unsigned char>(*text)))
+                return true;
+        return false;
+    };
+    int32_t w = 0;
+    for (int32_t r = 0; r < list.count; ++r) {
+        ConversionRule& rule = list.rules[r];
+        if (beyond(rule.cyrillic) || beyond(rule.latin)) {
+            heapFree(rule.cyrillic);
+            heapFree(rule.latin);
+            continue;
+        }
+        list.rules[w++] = rule;
+    }
+    list.count = w;
+}
+
 void freeRules(ListRef list) {
     for (int32_t i = 0; i < list.count; ++i) {
         heapFree(list.rules[i].cyrillic);
@@ -239,10 +260,26 @@ bool ConversionTable::useAlphabet(const Alphabet& letters, const CharClassTable&
     void* memory = ownLetters ? ownLetters : heapAlloc(sizeof(OwnLetters));
     if (!memory)
         return false;
-    ownLetters = new (memory) OwnLetters{letters, {}};
+    ownLetters = new (memory) OwnLetters{letters, {}, &codePage};
     letters.fillClasses(ownLetters->classes, codePage);
     useClasses(ownLetters->classes);
     return true;
+}
+
+void ConversionTable::keepCodePageLetters() {
+    if (!ownLetters || ownLetters->alphabet.beyondCodePage() == 0)
+        return;
+    Alphabet& letters = ownLetters->alphabet;
+    const bool sorted = indexState[LatToCyr] != IndexState::None || indexState[CyrToLat] != IndexState::None;
+    dropIndexes();
+    dropRulesBeyondCodePage({cyrToLatCapacity, cyrToLatCount, cyrToLatRules, cyrToLatReserved}, letters);
+    dropRulesBeyondCodePage({latToCyrCapacity, latToCyrCount, latToCyrRules, latToCyrReserved}, letters);
+    if (letters.gaveAway(boundingChar))
+        boundingChar = 0;
+    letters.keepCodePage();
+    letters.fillClasses(ownLetters->classes, *ownLetters->codePage);
+    if (sorted)
+        sortRules();
 }
 
 void ConversionTable::sortRules() {

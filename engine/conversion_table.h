@@ -68,6 +68,11 @@ struct ConversionTable {
     // they have over those of `codePage`. Before the rules are added, which are then in the alphabet's
     // codes. False, with the table unchanged, when memory cannot be had.
     bool useAlphabet(const Alphabet& letters, const CharClassTable& codePage);
+    // For code page text alone, which holds no character beyond the page: drops the rules that name one
+    // and the alphabet's codes for them (the bounding character too, when it is one), so that every
+    // byte reads as the code page's and the text converts as it stands, as with the same table in the
+    // code page. Nothing changes in a table of the code page.
+    void keepCodePageLetters();
     // The table's own letters; null for a table of code page 1251, whose codes are the code page's bytes.
     const Alphabet* alphabet() const { return ownLetters ? &ownLetters->alphabet : nullptr; }
 
@@ -118,6 +123,7 @@ private:
     struct OwnLetters {
         Alphabet alphabet;
         CharClassTable classes;
+        const CharClassTable* codePage; // the classes the alphabet's were filled over
     };
     OwnLetters* ownLetters = nullptr; // owned
     // The slots each list's array really holds, at least its count: the capacity is had as rules come.

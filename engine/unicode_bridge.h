@@ -54,6 +54,12 @@ public:
     void readApostrophesInWords(MemoryBlock engineText, const CharClassTable& classes, unsigned char script,
                                 unsigned char bounding = 0, unsigned char apostrophe = 0x92);
 
+    // Whether the text holds a code that a table's alphabet gave to a character beyond the code page:
+    // told by the decoders, so that a text without one, converted by rules that write none, is given
+    // out by the code page's quicker tables.
+    void sawCodeBeyondCodePage() { beyondCodePage_ = true; }
+    bool holdsCodeBeyondCodePage() const { return beyondCodePage_; }
+
     // The characters set aside, one after another in their UTF-8 form, `heldSize` bytes in all.
     const unsigned char* held() const { return held_; }
     size_t heldSize() const { return heldSize_; }
@@ -67,6 +73,7 @@ private:
     size_t heldSize_ = 0;
     size_t heldCapacity_ = 0;
     size_t heldCount_ = 0;
+    bool beyondCodePage_ = false;
 };
 
 // The length of the held character whose form starts with `lead`, 1 to 4.

@@ -21,6 +21,23 @@ bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction) {
     return false;
 }
 
+bool writesInCodePage(const ConversionTable& table, Direction direction) {
+    const Alphabet* alphabet = table.alphabet();
+    if (!alphabet || alphabet->beyondCodePage() == 0)
+        return true;
+    const bool toLatin = direction == CyrToLat;
+    // Cyrillic to Latin brackets Latin passages with the bounding character.
+    if (toLatin && table.boundingChar != 0 && alphabet->gaveAway(table.boundingChar))
+        return false;
+    const ConversionRule* rules = toLatin ? table.cyrToLatRules : table.latToCyrRules;
+    const int32_t count = toLatin ? table.cyrToLatCount : table.latToCyrCount;
+    for (int32_t r = 0; r < count; ++r)
+        for (const char* p = toLatin ? rules[r].latin : rules[r].cyrillic; *p; ++p)
+            if (alphabet->gaveAway(static_cast<unsigned char>(*p)))
+                return false;
+    return true;
+}
+
 namespace {
 
 // Whether a rule of the direction's list reads the apostrophe ’ in its key: only then is ʼ read as the
@@ -38,6 +55,15 @@ bool rulesReadApostrophe(const ConversionTable& table, Direction direction) {
 }
 
 } // namespace
+
+// A result holds a code beyond the code page only where the text did or the rules write one: without
+// either its codes are the code page's bytes.
+const Alphabet* UnicodeConversion::outputAlphabet() const {
+    const Alphabet* alphabet = table_.alphabet();
+    if (alphabet && !text_.holdsCodeBeyondCodePage() && writesInCodePage(table_, direction_))
+        return nullptr;
+    return alphabet;
+}
 
 UnicodeConversion::~UnicodeConversion() {
     freeBlock(engineText_);
@@ -108,10 +134,11 @@ UnicodeOutcome UnicodeConversion::writeUtf8(bool (*write)(const char* bytes, siz
     if (!out)
         return UnicodeOutcome::NoMemory;
     EngineToUnicode characters(text_);
+    const Alphabet* alphabet = outputAlphabet();
     bool written = true;
     for (size_t from = 0; written && from < length_; from += kPiece) {
         const size_t n =
-            encodeUtf8(bytes_ + from, std::min(kPiece, length_ - from), characters, out, table_.alphabet());
+            encodeUtf8(bytes_ + from, std::min(kPiece, length_ - from), characters, out, alphabet);
         written = write(out, n, context);
     }
     heapFree(out);
@@ -129,7 +156,7 @@ MemoryBlock UnicodeConversion::utf16Block() {
         return nullptr;
     }
     EngineToUnicode characters(text_);
-    encodeUtf16(bytes_, length_, characters, out, table_.alphabet());
+    encodeUtf16(bytes_, length_, characters, out, outputAlphabet());
     out[units] = 0;
     unlockBlock(block);
     return block;

@@ -24,6 +24,11 @@ enum class UnicodeOutcome {
 // of held places before and after do not prove then that each character kept its place.
 bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction);
 
+// Whether no rule of the direction writes a character beyond the code page (nor, to Latin, brackets
+// passages with one): always so for a table of the code page. Code page text goes through such a
+// direction as it stands (engine/code_page_text.h).
+bool writesInCodePage(const ConversionTable& table, Direction direction);
+
 // One text, taken in one of the codecs, converted once and given out in either.
 class UnicodeConversion {
 public:
@@ -57,6 +62,8 @@ public:
 private:
     // ʼ between two letters as the word's apostrophe ’, where the table's rules read one.
     void readApostrophes();
+    // The alphabet the result is given out by: null for the code page's.
+    const Alphabet* outputAlphabet() const;
 
     ConversionTable& table_;
     Direction direction_;

@@ -19,6 +19,8 @@ MemoryBlock decodeUtf16(const uint16_t* units, size_t length, UnicodeToEngine& t
         if (isHighSurrogate(codePoint) && i + 1 < length && isLowSurrogate(units[i + 1]))
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
         const unsigned char byte = alphabet ? alphabet->codeOf(codePoint) : engineByteOf(codePoint);
+        if (alphabet && alphabet->gaveAway(byte))
+            text.sawCodeBeyondCodePage();
         if (byte == kHeldPlace && !text.hold(codePoint))
             return nullptr;
         *out++ = byte;

@@ -28,7 +28,10 @@ struct Tables {
         std::memset(pairs, 0, sizeof pairs);
         for (uint32_t lead = 0; lead < 0x80; ++lead) {
             const unsigned char byte = engineByteOf(lead);
-            const auto entry = static_cast<uint16_t>(byte != kHeldPlace ? byte | 1u << 8 : 0);
+            // A control byte may be a letter's code in a table's own alphabet: the careful decoder
+            // asks the alphabet. Text hardly ever holds one.
+            const bool control = lead < 0x20 && !(lead >= 9 && lead <= 13);
+            const auto entry = static_cast<uint16_t>(byte != kHeldPlace && !control ? byte | 1u << 8 : 0);
             for (uint32_t next = 0; next < 256; ++next)
                 pairs[lead | next << 8] = entry;
         }
@@ -55,10 +58,21 @@ const Tables& tables() {
 
 uint32_t pairAt(const unsigned char* p) { return p[0] | static_cast<uint32_t>(p[1]) << 8; }
 
+// Whether eight bytes are ASCII without a NUL, or with `kOwnLetters` without a byte below 0x20: a
+// control byte may be a letter's code in a table's own alphabet (a blank then takes the round's steps).
+template <bool kOwnLetters>
+bool plainAscii(uint64_t eight) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    return ((eight | (eight - (kOwnLetters ? 0x20 : 1) * kOnes)) & 0x80 * kOnes) == 0;
+}
+
 // Decodes into `out`, which has room for `size` bytes; the characters set aside go to `text`.
-// The length written, or SIZE_MAX with `badOffset` set.
-size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEngine& text,
-                  size_t& badOffset) {
+// The length written, or SIZE_MAX with `badOffset` set. With `kOwnLetters`, for an `alphabet` that gives
+// control bytes only, whose other characters are their code page bytes, the characters the quick steps
+// leave are its codes.
+template <bool kOwnLetters>
+size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEngine& text, size_t& badOffset,
+                  const Alphabet* alphabet) {
     const uint16_t* pairs = tables().pairs;
     unsigned char* const start = out;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
@@ -85,7 +99,7 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
             // Eight bytes of ASCII without a NUL are their own engine bytes.
             uint64_t eight;
             std::memcpy(&eight, p, 8);
-            if (*p < 0x80 && ((eight | (eight - 0x0101010101010101u)) & 0x8080808080808080u) == 0) {
+            if (*p < 0x80 && plainAscii<kOwnLetters>(eight)) {
                 std::memcpy(out, &eight, 8);
                 out += 8;
                 p += 8;
@@ -112,7 +126,9 @@ size_t decodeInto(const char* utf8, size_t size, unsigned char* out, UnicodeToEn
             badOffset = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(utf8));
             return SIZE_MAX;
         }
-        const unsigned char byte = engineByteOf(codePoint);
+        const unsigned char byte = kOwnLetters ? alphabet->codeOf(codePoint) : engineByteOf(codePoint);
+        if (kOwnLetters && alphabet->gaveAway(byte))
+            text.sawCodeBeyondCodePage();
         if (byte == kHeldPlace && !text.hold(codePoint)) {
             badOffset = SIZE_MAX;
             return SIZE_MAX;
@@ -137,6 +153,8 @@ size_t decodeInAlphabet(const char* utf8, size_t size, unsigned char* out, Unico
             return SIZE_MAX;
         }
         const unsigned char code = alphabet.codeOf(codePoint);
+        if (alphabet.gaveAway(code))
+            text.sawCodeBeyondCodePage();
         if (code == kHeldPlace && !text.hold(codePoint)) {
             badOffset = SIZE_MAX;
             return SIZE_MAX;
@@ -179,23 +197,27 @@ MemoryBlock decodeUtf8(const char* utf8, size_t size, UnicodeToEngine& text, siz
         badOffset = SIZE_MAX;
         return nullptr;
     }
-    const size_t length = alphabet ? decodeInAlphabet(utf8, size, room, text, badOffset, *alphabet)
-                                   : decodeInto(utf8, size, room, text, badOffset);
+    const size_t length = !alphabet ? decodeInto<false>(utf8, size, room, text, badOffset, nullptr)
+                          : alphabet->givesControlBytesOnly()
+                              ? decodeInto<true>(utf8, size, room, text, badOffset, alphabet)
+                              : decodeInAlphabet(utf8, size, room, text, badOffset, *alphabet);
     return length == SIZE_MAX ? nullptr : text.finish(length);
 }
 
-size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out,
-                  const Alphabet* alphabet) {
-    if (alphabet) {
-        char* const start = out;
-        for (size_t i = 0; i < length; ++i)
-            out += bytes[i] == kHeldPlace ? characters.putNextHeld(out)
-                                          : putUtf8(characterOfCode(*alphabet, bytes[i]), out);
-        return static_cast<size_t>(out - start);
-    }
+namespace {
+
+// By the code page's table of encodings; with `kOwnLetters`, for an `alphabet` that gives control bytes
+// only, a control byte is its character there.
+template <bool kOwnLetters>
+size_t encodeQuickly(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out,
+                     const Alphabet* alphabet) {
     const Encoding* encodings = tables().encodings;
     char* const start = out;
     auto one = [&](unsigned char byte) {
+        if (kOwnLetters && byte < 0x20 && alphabet->gaveAway(byte)) {
+            out += putUtf8(characterOfCode(*alphabet, byte), out);
+            return;
+        }
         const Encoding encoding = encodings[byte];
         if (encoding.length == 0) {
             out += characters.putNextHeld(out);
@@ -208,7 +230,9 @@ size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& ch
     for (; end - bytes >= 8; bytes += 8) {
         uint64_t eight;
         std::memcpy(&eight, bytes, 8);
-        if ((eight & 0x8080808080808080u) == 0) { // ASCII, as it stands
+        // ASCII, as it stands; with an alphabet, a round with a byte below 0x20 is taken byte by byte.
+        constexpr uint64_t kHigh = 0x8080808080808080u;
+        if ((kOwnLetters ? (eight | (eight - 0x2020202020202020u)) & kHigh : eight & kHigh) == 0) {
             std::memcpy(out, &eight, 8);
             out += 8;
         } else {
@@ -221,9 +245,25 @@ size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& ch
     return static_cast<size_t>(out - start);
 }
 
+} // namespace
+
+size_t encodeUtf8(const unsigned char* bytes, size_t length, EngineToUnicode& characters, char* out,
+                  const Alphabet* alphabet) {
+    if (!alphabet)
+        return encodeQuickly<false>(bytes, length, characters, out, nullptr);
+    if (alphabet->givesControlBytesOnly())
+        return encodeQuickly<true>(bytes, length, characters, out, alphabet);
+    char* const start = out;
+    for (size_t i = 0; i < length; ++i)
+        out += bytes[i] == kHeldPlace ? characters.putNextHeld(out)
+                                      : putUtf8(characterOfCode(*alphabet, bytes[i]), out);
+    return static_cast<size_t>(out - start);
+}
+
 ShortText cp1251OfUtf8(const char* utf8, size_t size, char* out, size_t& length, size_t& badOffset) {
     UnicodeToEngine text; // only for the characters set aside
-    const size_t decoded = decodeInto(utf8, size, reinterpret_cast<unsigned char*>(out), text, badOffset);
+    const size_t decoded =
+        decodeInto<false>(utf8, size, reinterpret_cast<unsigned char*>(out), text, badOffset, nullptr);
     length = decoded == SIZE_MAX ? 0 : decoded;
     out[length] = 0;
     if (decoded == SIZE_MAX)

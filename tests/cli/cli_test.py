@@ -27,6 +27,14 @@ def ini(text):
     return text.encode("cp1251")
 
 
+def utf8_or_cp1251(line):
+    """A line of a table file: UTF-8 in a table in UTF-8, code page 1251 elsewhere."""
+    try:
+        return line.decode()
+    except UnicodeDecodeError:
+        return line.decode("cp1251", errors="replace")
+
+
 def reachable_by_others(path):
     """Whether a user who is neither the owner nor in the group can run the program at `path`."""
     if not os.stat(path).st_mode & 0o001:
@@ -117,12 +125,30 @@ class Cli(unittest.TestCase):
                          (0, text.encode(), b""))
 
     def test_characters_outside_the_code_page_pass_through_in_place(self):
-        text = "\ufeffщо ѝ каза ✓ → 😀 Ωμέγα дума\r\n"
+        # ѫ: a letter of old Bulgarian that the table has no rule for (ѝ, which this line held once,
+        # has one now).
+        text = "\ufeffщо ѫ каза ✓ → 😀 Ωμέγα дума\r\n"
         code, out, err = self.run_cli("--to-latin", stdin=text.encode())
         self.assertEqual((code, err), (0, b""))
-        self.assertEqual(out.decode(), "\ufeffshto ѝ kaza ✓ → 😀 Ωμέγα duma\r\n")
+        self.assertEqual(out.decode(), "\ufeffshto ѫ kaza ✓ → 😀 Ωμέγα duma\r\n")
         code, back, _ = self.run_cli("--to-cyrillic", stdin=out)
         self.assertEqual(back.decode(), text)
+
+    def test_the_bulgarian_and_macedonian_tables_read_i_and_e_with_a_grave_and_still_code_page_text(self):
+        text = "Дадох ѝ книгата, и\u0300 Ѝ. Сѐ е\u0300.\n"
+        for table in ("Bulgarian", "Macedonian", "Bulgarian chat"):
+            code, out, err = self.run_cli("--to-latin", "--table", table, stdin=text.encode())
+            self.assertEqual((code, err), (0, b""), table)
+            self.assertNotIn("\u0300", out.decode(), table)
+            self.assertEqual(out.decode().lower().replace("j", "i").replace("y", "i"),
+                             "dadoh i knigata, i i. se e.\n", table)
+        # In code page 1251, which holds neither letter, both ways convert as before; the control bytes
+        # the table gave to them stay what they are.
+        code, out, err = self.run_cli("--to-latin", "--cp1251", stdin="\x01ща\x05 \x1f".encode("cp1251"))
+        self.assertEqual((code, out, err), (0, b"\x01shta\x05 \x1f", b""))
+        code, out, err = self.run_cli("--to-cyrillic", "--cp1251", "--table", "Macedonian",
+                                      stdin=b"\x02kjerka\x03")
+        self.assertEqual((code, out, err), (0, "\x02ќерка\x03".encode("cp1251"), b""))
 
     def test_nul_bytes_stay_in_place(self):
         code, out, _ = self.run_cli("--to-latin", stdin="ща\0ще\0".encode())
@@ -382,7 +408,7 @@ class Cli(unittest.TestCase):
     def steps_name_their_lines(self, explanation):
         """Every rule an explanation shows stands on the line of MORVANE.INI it names."""
         with open(os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI"), "rb") as f:
-            lines = f.read().decode("cp1251", errors="replace").splitlines()  # its tables in UTF-8 too
+            lines = [utf8_or_cp1251(line) for line in f.read().splitlines()]  # its tables in UTF-8 too
         steps = [line.split() for line in explanation.splitlines() if "MORVANE.INI:" in line]
         self.assertTrue(steps)
         for key, target, place in steps:

@@ -1,4 +1,5 @@
 // The shipped MORVANE.INI against the romanisations and spellings of tests/data/default_tables.tsv.
+#include "engine/code_page_text.h"
 #include "engine/test_access.h"
 #include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
@@ -68,6 +69,30 @@ std::optional<std::string> unicodeConverted(ConversionTable& table, Direction di
     return out;
 }
 
+// The code page bytes of a UTF-8 text; none when it holds a character the code page lacks.
+std::optional<std::string> cp1251Exactly(const std::string& text) {
+    std::string bytes(text.size(), '\0');
+    size_t length = 0;
+    size_t bad = 0;
+    if (cp1251OfUtf8(text.data(), text.size(), bytes.data(), length, bad) != ShortText::Converted)
+        return std::nullopt;
+    bytes.resize(length);
+    return bytes;
+}
+
+// Code page text through convertCodePageText, as --cp1251 and the clipboard's single bytes take it.
+std::string codePageConverted(ConversionTable& table, Direction direction, const std::string& bytes) {
+    MemoryBlock result = nullptr;
+    size_t length = 0;
+    if (convertCodePageText(table, direction, reinterpret_cast<const unsigned char*>(bytes.data()),
+                            bytes.size(), &result, &length) != CodePageOutcome::Converted)
+        return "(not converted)";
+    std::string out(static_cast<const char*>(lockBlock(result)), length);
+    unlockBlock(result);
+    freeBlock(result);
+    return out;
+}
+
 // The code points of a UTF-8 text.
 std::vector<uint32_t> codePointsOf(const std::string& text) {
     std::vector<uint32_t> points;
@@ -96,11 +121,17 @@ TEST(DefaultTables, ShippedTablesGiveTheOfficialRomanisations) {
         const int32_t index = registry.findByName(example.table.c_str());
         ASSERT_GE(index, 0) << "no table " << example.table << " (line " << example.line << ")";
         ConversionTable& table = registry.tables[index];
-        // A table in UTF-8 takes its text in Unicode; one of the code page, as bytes.
+        // A table in UTF-8 takes its text in Unicode; one of the code page, as bytes. Code page text
+        // of the example converts alike through a table in UTF-8 that writes in the code page.
         if (table.alphabet()) {
             const auto out = unicodeConverted(table, example.direction, example.input);
             ASSERT_TRUE(out.has_value()) << example.line;
             EXPECT_EQ(*out, example.expected) << "line " << example.line << ": " << example.input;
+            const auto bytes = cp1251Exactly(example.input);
+            if (bytes && writesInCodePage(table, example.direction)) {
+                EXPECT_EQ(codePageConverted(table, example.direction, *bytes), cp1251(example.expected))
+                    << "line " << example.line << " in code page 1251";
+            }
             continue;
         }
         const auto out = convertText(table, example.direction, cp1251(example.input));

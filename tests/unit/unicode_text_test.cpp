@@ -1,6 +1,7 @@
 // tests/unit/unicode_text_test.cpp: the clipboard's Unicode conversion on its own, including the
 // blocks that a real clipboard never hands over (Wine's ends every text block with a NUL of its own).
 #include "clipboard/unicode_text.h"
+#include "engine/code_page_text.h"
 #include "engine_support.h"
 #include "test_support.h"
 
@@ -166,3 +167,35 @@ TEST(UnicodeText, RefusesWhatItCannotGiveBackWhole) {
 }
 
 } // namespace
+
+// Single-byte text through a table in UTF-8 whose way to Latin writes č, which the code page lacks:
+// converted as Unicode, every byte its character, the control byte that č's code shares among them.
+// The other way writes in the code page and gives bytes back, the control byte in its place.
+TEST(UnicodeText, SingleBytesThroughATableThatWritesBeyondTheCodePage) {
+    Alphabet letters;
+    ASSERT_TRUE(letters.add(0x010D)); // č, with Č
+    ConversionTable table;
+    ASSERT_TRUE(table.useAlphabet(letters, charClasses));
+    const std::string caron(1, static_cast<char>(table.alphabet()->codeOf(0x010D)));
+    ASSERT_TRUE(caron[0] > 0 && caron[0] < 0x20) << "a control byte";
+    table.addCyrToLatRule(cp1251("ч").c_str(), caron.c_str(), 1);
+    table.addLatToCyrRule(caron.c_str(), cp1251("ч").c_str(), 1);
+    table.addLatToCyrRule("c", cp1251("ц").c_str(), 1);
+    table.sortRules();
+    EXPECT_FALSE(writesInCodePage(table, CyrToLat));
+    EXPECT_TRUE(writesInCodePage(table, LatToCyr));
+
+    MemoryBlock bytes = blockWithText(cp1251("Чача") + caron);
+    MemoryBlock result = nullptr;
+    ASSERT_TRUE(convertCodePageTextAsUnicode(table, bytes, &result, CyrToLat));
+    EXPECT_TRUE(unitsOf(result) == u"\x010C\x0430\x010D\x0430" + std::u16string(1, caron[0]));
+    freeBlock(result);
+    freeBlock(bytes);
+
+    bytes = blockWithText(caron + "ca" + caron);
+    result = nullptr;
+    ASSERT_EQ(convertCodePageBlock(table, LatToCyr, bytes, &result), CodePageOutcome::Converted);
+    EXPECT_EQ(textOfBlock(result), caron + cp1251("ц") + "a" + caron);
+    freeBlock(result);
+    freeBlock(bytes);
+}

@@ -1,6 +1,8 @@
 // Tables in UTF-8: their lines read into the table's own alphabet, and text converted through it.
+#include "engine/code_page_text.h"
 #include "engine/unicode_conversion.h"
 #include "engine/utf8.h"
+#include "engine_support.h"
 #include "tables/table_file.h"
 #include "tables/table_warnings.h"
 #include "test_support.h"
@@ -12,12 +14,13 @@
 
 namespace {
 
-// A table file of the bytes given, beside the test program.
+// A table file of the bytes given, beside the test program; each one of a test a file of its own.
 class RawTableFile {
 public:
     explicit RawTableFile(const std::string& bytes)
         : path_(std::string("./utf8-tables-") +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini") {
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(made_++) + ".ini") {
         FILE* file = std::fopen(path_.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -26,6 +29,7 @@ public:
     const char* path() const { return path_.c_str(); }
 
 private:
+    static inline int made_ = 0;
     std::string path_;
 };
 
@@ -242,7 +246,7 @@ TEST(Utf8Tables, TheSameTableInUtf8ConvertsAsInTheCodePage) {
         const std::string rules = randomRuleLines(random, cyrillic, latin);
         const std::string options = "\nNonTransBoundingChar=~\n";
         RawTableFile codePage(cp1251("[T:Options]\nCyrillicLetters=All" + options + rules));
-        RawTableFile inUtf8("[T:Options]\nEncoding=UTF-8" + options + rules);
+        RawTableFile inUtf8("[T:Options]\nEncoding=UTF-8\nCyrillicLetters=All" + options + rules);
         TableRegistry a;
         TableRegistry b;
         FileTime time = 0;
@@ -264,4 +268,80 @@ TEST(Utf8Tables, TheSameTableInUtf8ConvertsAsInTheCodePage) {
                     << rules << "\ntext: " << text << " direction " << direction;
         }
     }
+}
+
+// A table that reads letters beyond the code page converts code page text as the same table of the
+// code page always has, byte for byte: the rules of those letters never match such text, and a byte
+// the alphabet gave to one of them (a control byte) is the text's own, held in its place.
+TEST(Utf8Tables, LettersBeyondThePageLeaveCodePageTextAsTheCodePageTableConvertsIt) {
+    std::vector<std::string> cyrillic;
+    for (const char* letter : {"а", "б", "е", "ж", "и", "й", "ъ", "ю", "є", "ї", "љ", "И", "Ж"})
+        cyrillic.push_back(letter);
+    std::vector<std::string> latin;
+    for (const char* letter : {"a", "b", "d", "e", "i", "j", "z", "A", "'"})
+        latin.push_back(letter);
+    // Keys beyond the page both ways, the targets in it: each way writes in the code page.
+    const std::string toLatin = "ѝ i\nи\xCC\x80 i\nѐ e\n";
+    const std::string toCyrillic = "ǆ дж\nǅ Дж\nč ч\n";
+    // Half the tables read А to я alone, as the Bulgarian ones do: their rules name no other letter.
+    const std::vector<std::string> baseCyrillic(cyrillic.begin(), cyrillic.begin() + 7);
+    std::mt19937 random(1251);
+    for (int round = 0; round < 40; ++round) {
+        const bool allLetters = round % 2 == 0;
+        std::string rules = randomRuleLines(random, allLetters ? cyrillic : baseCyrillic, latin);
+        const std::string options =
+            std::string(allLetters ? "\nCyrillicLetters=All" : "") + "\nNonTransBoundingChar=~\n";
+        RawTableFile codePage(cp1251("[T:Options]" + options + rules));
+        rules.insert(rules.find("[T:Cyr2Lat]\n") + 12, toLatin);
+        rules.insert(rules.find("[T:Lat2Cyr]\n") + 12, toCyrillic);
+        RawTableFile inUtf8("[T:Options]\nEncoding=UTF-8" + options + rules);
+        TableRegistry a;
+        TableRegistry b;
+        FileTime time = 0;
+        ASSERT_TRUE(ScanTableFile(a, codePage.path(), false, &time));
+        ASSERT_TRUE(ScanTableFile(b, inUtf8.path(), false, &time));
+        ConversionTable& table = b.tables[0];
+        ASSERT_NE(table.alphabet(), nullptr);
+        ASSERT_GT(table.alphabet()->beyondCodePage(), 0u) << rules;
+        std::vector<std::string> pieces;
+        for (const std::string& letter : cyrillic)
+            pieces.push_back(cp1251(letter));
+        pieces.insert(pieces.end(), latin.begin(), latin.end());
+        for (const char* other : {" ", " ", ", ", "~", "\x01", "\x02", "\x05", "\x98", "\xB9"})
+            pieces.push_back(other);
+        for (int t = 0; t < 20; ++t) {
+            std::string text;
+            for (int n = static_cast<int>(random() % 30); n > 0; --n)
+                text += pieces[random() % pieces.size()];
+            for (Direction direction : {CyrToLat, LatToCyr}) {
+                ASSERT_TRUE(writesInCodePage(table, direction));
+                const auto before = convertText(a.tables[0], direction, text);
+                ASSERT_TRUE(before.has_value());
+                MemoryBlock result = nullptr;
+                size_t length = 0;
+                ASSERT_EQ(convertCodePageText(table, direction,
+                                              reinterpret_cast<const unsigned char*>(text.data()),
+                                              text.size(), &result, &length),
+                          CodePageOutcome::Converted);
+                const std::string after(static_cast<const char*>(lockBlock(result)), length);
+                unlockBlock(result);
+                freeBlock(result);
+                EXPECT_EQ(after, *before) << rules << "\ntext: " << utf8(text) << " direction " << direction;
+            }
+        }
+    }
+}
+
+// Code page text may go through a table in UTF-8 only where the way it is converted writes no letter
+// beyond the page.
+TEST(Utf8Tables, ATableThatWritesLettersBeyondThePageCannotWriteCodePageText) {
+    RawTableFile file("[T:Options]\nEncoding=UTF-8\n[T:Common]\nа a\n[T:Cyr2Lat]\nч č\nѝ i\n[T:Lat2Cyr]\n"
+                      "c ч\n[U:Options]\nEncoding=UTF-8\n[U:Lat2Cyr]\nš ш\nsh ш\n");
+    TableRegistry registry;
+    FileTime time = 0;
+    ASSERT_TRUE(ScanTableFile(registry, file.path(), false, &time));
+    EXPECT_FALSE(writesInCodePage(registry.tables[0], CyrToLat));
+    EXPECT_TRUE(writesInCodePage(registry.tables[0], LatToCyr));
+    EXPECT_TRUE(writesInCodePage(registry.tables[1], CyrToLat));
+    EXPECT_TRUE(writesInCodePage(registry.tables[1], LatToCyr));
 }

@@ -139,9 +139,7 @@ class Cli(unittest.TestCase):
         for table in ("Bulgarian", "Macedonian", "Bulgarian chat"):
             code, out, err = self.run_cli("--to-latin", "--table", table, stdin=text.encode())
             self.assertEqual((code, err), (0, b""), table)
-            self.assertNotIn("\u0300", out.decode(), table)
-            self.assertEqual(out.decode().lower().replace("j", "i").replace("y", "i"),
-                             "dadoh i knigata, i i. se e.\n", table)
+            self.assertEqual(out.decode(), "Dadoh i knigata, i I. Se e.\n", table)
         # In code page 1251, which holds neither letter, both ways convert as before; the control bytes
         # the table gave to them stay what they are.
         code, out, err = self.run_cli("--to-latin", "--cp1251", stdin="\x01ща\x05 \x1f".encode("cp1251"))

@@ -23,6 +23,11 @@ public:
         writeOutput(std::string(shown_) + ":" + std::to_string(line) +
                     ": warning: " + shownEscaped(text, std::strlen(text)) + "\n");
     }
+    void warningInUtf8(int32_t line, const char* text) override {
+        ++count;
+        writeOutput(std::string(shown_) + ":" + std::to_string(line) +
+                    ": warning: " + shownUtf8Escaped(text, std::strlen(text)) + "\n");
+    }
 
     int64_t count = 0;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 Dictionary* loadDictionary(const std::string& path, bool cp1251, const CharClassTable& letters,
-                           WordList& words, Lexicon& lexicon, Failure& failure) {
+                           WordList& words, Lexicon& lexicon, Failure& failure, const Alphabet* alphabet) {
     const std::string why = whyUnreadable(path);
     if (!why.empty())
         return (failure = Failure{CliError::CannotReadWordList, path, why}, nullptr);
@@ -30,5 +30,5 @@ Dictionary* loadDictionary(const std::string& path, bool cp1251, const CharClass
             return (failure = Failure{CliError::BadLexicon, path, Lexicon::describe(status)}, nullptr);
         return &lexicon;
     }
-    return words.load(path, cp1251, letters, failure) ? &words : nullptr;
+    return words.load(path, cp1251, letters, failure, alphabet) ? &words : nullptr;
 }

@@ -9,6 +9,8 @@
 
 // Loads the file at `path` into `lexicon` or `words`, whichever it is, and returns that one; null with
 // `failure` set when it is unusable. A word list is read as code page 1251 bytes with `cp1251`, its
-// words compared in any case of the table's `letters`.
+// words compared in any case of the table's `letters`, and in UTF-8 in the codes of a table's own
+// `alphabet` when it has one.
 Dictionary* loadDictionary(const std::string& path, bool cp1251, const CharClassTable& letters,
-                           WordList& words, Lexicon& lexicon, Failure& failure);
+                           WordList& words, Lexicon& lexicon, Failure& failure,
+                           const Alphabet* alphabet = nullptr);

@@ -90,7 +90,8 @@ int run(int argc, char** argv) {
             path = choice.path.substr(0, choice.path.find_last_of(std::string("/") + pathSeparator()) + 1) +
                    table.dictionaryFile;
         }
-        dictionary = loadDictionary(path, options.cp1251, *table.classes, words, lexicon, failure);
+        dictionary =
+            loadDictionary(path, options.cp1251, *table.classes, words, lexicon, failure, table.alphabet());
         if (!dictionary)
             return report(failure);
     }

@@ -36,3 +36,26 @@ std::string shownEscaped(const char* bytes, size_t length) {
     }
     return out;
 }
+
+std::string shownUtf8Escaped(const char* bytes, size_t length) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    while (p != end) {
+        uint32_t codePoint = 0;
+        const size_t sequence = utf8SequenceAt(p, end, codePoint);
+        if (sequence == 0) {
+            out += "\xEF\xBF\xBD"; // U+FFFD
+            ++p;
+        } else if (codePoint < 0x20 || codePoint == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(codePoint));
+            out += escape;
+            ++p;
+        } else {
+            out.append(reinterpret_cast<const char*>(p), sequence);
+            p += sequence;
+        }
+    }
+    return out;
+}

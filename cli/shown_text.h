@@ -17,3 +17,5 @@ inline std::string shownText(const std::string& bytes, bool cp1251, const Alphab
 // The UTF-8 form of names and sentences from the table file, each control character (a byte below 0x20,
 // or 0x7F) written as \xHH: a terminal is given nothing raw that it would act on.
 std::string shownEscaped(const char* bytes, size_t length);
+// The same for a sentence in UTF-8: a sequence that is not valid UTF-8 shows as U+FFFD.
+std::string shownUtf8Escaped(const char* bytes, size_t length);

@@ -115,7 +115,8 @@ const char* firstMegabyteRefusal(FILE* file, std::string& bytes) {
 
 } // namespace
 
-bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure) {
+bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure,
+                    const Alphabet* alphabet) {
     letters_ = &letters;
     FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
@@ -135,7 +136,7 @@ bool WordList::load(const std::string& path, bool cp1251, const CharClassTable& 
     // no word has, and its line is left out.
     UnicodeToEngine text;
     size_t bad = 0;
-    MemoryBlock block = decodeUtf8(bytes.data(), bytes.size(), text, bad);
+    MemoryBlock block = decodeUtf8(bytes.data(), bytes.size(), text, bad, alphabet);
     if (!block)
         return (failure = bad == SIZE_MAX ? Failure{CliError::NoMemoryFor, "the word list " + path, ""}
                                           : Failure{CliError::InvalidUtf8, path, std::to_string(bad)},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/cli_error.h"
+#include "engine/alphabet.h"
 #include "engine/char_classes.h"
 #include "engine/dictionary.h"
 
@@ -13,9 +14,12 @@
 class WordList : public Dictionary {
 public:
     // Reads the list, UTF-8 or code page 1251 bytes, its words compared in any case of the table's
-    // `letters`. Words that code page 1251 cannot hold are left out. False with `failure` set when the
-    // file cannot be read, is not valid UTF-8 or has a count that is no number.
-    bool load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure);
+    // `letters`. A table in UTF-8 (its `alphabet`) reads a list in UTF-8 in its own codes, so that its
+    // letters beyond the code page (Č č, Ǆ ǅ ǆ) are words' letters too, each folded to its small form.
+    // Words with a character the table's codes cannot hold are left out. False with `failure` set when
+    // the file cannot be read, is not valid UTF-8 or has a count that is no number.
+    bool load(const std::string& path, bool cp1251, const CharClassTable& letters, Failure& failure,
+              const Alphabet* alphabet = nullptr);
 
     bool inForce() override { return true; }
     // Letters compare without regard to case; a word of both scripts (by the table's letters) is no word.

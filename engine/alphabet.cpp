@@ -27,6 +27,13 @@ constexpr unsigned char kFreeBytes[] = {
     0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
 static_assert(sizeof kFreeBytes == kAlphabetCodes, "each byte that is not its own code, once");
 
+// The first of the three letters of a digraph's family (DŽ Dž dž, LJ Lj lj, NJ Nj nj, DZ Dz dz), or 0.
+uint32_t digraphFamily(uint32_t c) {
+    if (c >= 0x01C4 && c <= 0x01CC)
+        return 0x01C4 + (c - 0x01C4) / 3 * 3;
+    return c >= 0x01F1 && c <= 0x01F3 ? 0x01F1 : 0;
+}
+
 bool contains(const uint32_t* list, size_t count, uint32_t c) {
     return std::binary_search(list, list + count, c);
 }
@@ -46,9 +53,19 @@ bool Alphabet::add(uint32_t codePoint) {
     if (codePoint == 0 || codePoint > 0xFFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return false;
     const uint32_t pair = unicodeLetterOf(codePoint).pair;
-    uint32_t wanted[2] = {codePoint, pair};
+    uint32_t wanted[3] = {codePoint, pair, pair};
+    size_t count = pair == codePoint ? 1u : 2u;
+    // A digraph letter comes with both its capitals, DŽ and the title form Dž, so that a rule of dž
+    // reads either.
+    const uint32_t family = digraphFamily(codePoint);
+    if (family != 0) {
+        wanted[0] = family;
+        wanted[1] = family + 1;
+        wanted[2] = family + 2;
+        count = 3;
+    }
     size_t missing = 0;
-    for (size_t k = 0; k < (pair == codePoint ? 1u : 2u); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const uint32_t c = wanted[k];
         const bool inCodePage = byteOfUnicode(c) >= 0;
         if (!isOwnCode(c) &&

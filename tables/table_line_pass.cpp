@@ -47,7 +47,10 @@ public:
     std::vector<TableLines> tables; // by the registry's index
 
 private:
-    void warn(const std::string& text) { findings_.push_back({lines_.line, text, table_}); }
+    // A table in UTF-8's lines are UTF-8, as is what a finding quotes of them.
+    void warn(const std::string& text) {
+        findings_.push_back({lines_.line, text, table_, isUtf8Table(registry_, table_)});
+    }
 
     void header(const char* piece) {
         seenSection_ = true;
@@ -140,4 +143,8 @@ std::vector<TableLines> ReadTableLinesForCheck(FILE* stream, const TableRegistry
     LinePass pass(registry, findings);
     pass.read(stream);
     return std::move(pass.tables);
+}
+
+bool isUtf8Table(const TableRegistry& registry, int32_t table) {
+    return table >= 0 && registry.tables && registry.tables[table].alphabet() != nullptr;
 }

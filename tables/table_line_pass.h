@@ -14,8 +14,13 @@ struct Finding {
     int32_t line;
     std::string text;
     int32_t table; // the registry's index of the table whose section the line is in; -1 for the file's own
+    // The sentence is UTF-8: it is about a table in UTF-8, whose lines and letters it quotes.
+    bool utf8 = false;
     bool operator==(const Finding& other) const { return line == other.line && text == other.text; }
 };
+
+// Whether the registry's table `table` is in UTF-8; false for -1.
+bool isUtf8Table(const TableRegistry& registry, int32_t table);
 
 // A finding's sentence: `pattern` with up to three %s filled in.
 std::string format(const char* pattern, const std::string& a = {}, const std::string& b = {},

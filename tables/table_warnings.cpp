@@ -6,6 +6,8 @@
 #include "engine/code_page.h"
 #include "engine/rule_index.h"
 #include "engine/rule_matching.h"
+#include "engine/unicode_bridge.h"
+#include "engine/utf8.h"
 #include "platform/profile.h"
 #include "tables/table_line_pass.h"
 #include "tables/table_lines.h"
@@ -22,6 +24,16 @@
 #include <vector>
 
 namespace {
+
+// The UTF-8 form of a text in an alphabet's codes; a code of no character as U+FFFD.
+std::string utf8OfCodes(const Alphabet& alphabet, const std::string& codes) {
+    std::string out;
+    for (unsigned char code : codes) {
+        char form[4];
+        out.append(form, putUtf8(characterOfCode(alphabet, code), form));
+    }
+    return out;
+}
 
 std::string folded(const CharClassTable& classes, const char* text) {
     std::string out;
@@ -85,7 +97,12 @@ private:
         return rule.priority == 0 ? "Common" : direction == CyrToLat ? "Cyr2Lat" : "Lat2Cyr";
     }
 
-    void warn(int32_t line, const std::string& text) { findings_.push_back({line, text, index_}); }
+    // In a table in UTF-8 what a sentence quotes is the table's codes: it is told in UTF-8.
+    void warn(int32_t line, const std::string& text) {
+        const Alphabet* alphabet = table_.alphabet();
+        findings_.push_back(
+            {line, alphabet ? utf8OfCodes(*alphabet, text) : text, index_, alphabet != nullptr});
+    }
 
     // A byte of the key that no word of the direction holds, or 0.
     unsigned char foreignByte(const char* key, Direction direction) const {
@@ -285,8 +302,10 @@ private:
     std::unordered_map<int32_t, const ConversionRule*> commonByLine_[2]; // by Direction
 };
 
-void judgeBoundingChar(const CharClassTable& classes, const ProfileSnapshot* options, const char* path,
+void judgeBoundingChar(const ConversionTable& table, const ProfileSnapshot* options, const char* path,
                        const char* name, int32_t index, int32_t line, std::vector<Finding>& findings) {
+    const CharClassTable& classes = *table.classes;
+    const Alphabet* alphabet = table.alphabet();
     const std::string section =
         std::string(name) + ":" + kTablePartNames[static_cast<int>(TablePart::Options)];
     char value[kTableLineBuffer];
@@ -297,7 +316,17 @@ void judgeBoundingChar(const CharClassTable& classes, const ProfileSnapshot* opt
         readProfileString(section.c_str(), "NonTransBoundingChar", "", value, sizeof value, path);
     if (value[0] == 0)
         return;
-    const auto c = static_cast<unsigned char>(value[0]);
+    // A table in UTF-8's first character is a UTF-8 sequence and its byte the table's code.
+    size_t length = 1;
+    auto c = static_cast<unsigned char>(value[0]);
+    if (alphabet) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(value);
+        uint32_t codePoint = 0;
+        length = utf8SequenceAt(bytes, bytes + std::strlen(value), codePoint);
+        if (length == 0)
+            return; // the table check of UTF-8 has told it
+        c = alphabet->codeOf(codePoint);
+    }
     const char* what = hasClass(classes, c, CC_LATIN | CC_CYRILLIC) ? "a letter"
                        : hasClass(classes, c, CC_BLANK) || c == ' ' ? "a blank"
                        : hasClass(classes, c, CC_META)              ? "a pattern character"
@@ -306,11 +335,11 @@ void judgeBoundingChar(const CharClassTable& classes, const ProfileSnapshot* opt
     if (what)
         findings.push_back({line,
                             format("the bounding character \"%s\" is %s: choose a byte that no text holds",
-                                   std::string(1, value[0]), what),
-                            index});
-    if (value[1] != 0)
-        findings.push_back(
-            {line, format("NonTransBoundingChar=%s: only its first character counts", value), index});
+                                   std::string(value, length), what),
+                            index, alphabet != nullptr});
+    if (value[length] != 0)
+        findings.push_back({line, format("NonTransBoundingChar=%s: only its first character counts", value),
+                            index, alphabet != nullptr});
 }
 
 // The options are read from one snapshot of the file: a profile read of its own for every table would
@@ -335,7 +364,7 @@ void checkTables(const char* path, TableRegistry& registry, const char* onlyTabl
             findings.push_back(
                 {first, format("the table \"%s\" has no rule in either direction", registry.names[i]), i});
         RulePass(table, i, findings).judge();
-        judgeBoundingChar(*table.classes, options, path, registry.names[i], i,
+        judgeBoundingChar(table, options, path, registry.names[i], i,
                           lines.boundingLine ? lines.boundingLine : first, findings);
     }
     closeProfileSnapshot(options);
@@ -363,8 +392,12 @@ bool FindTableFileWarnings(const char* path, TableRegistry& registry, const char
         std::stable_sort(findings.begin(), findings.end(),
                          [](const Finding& a, const Finding& b) { return a.line < b.line; });
         findings.erase(std::unique(findings.begin(), findings.end()), findings.end());
-        for (const Finding& finding : findings)
-            report.warning(finding.line, finding.text.c_str());
+        for (const Finding& finding : findings) {
+            if (finding.utf8)
+                report.warningInUtf8(finding.line, finding.text.c_str());
+            else
+                report.warning(finding.line, finding.text.c_str());
+        }
         return true;
     } catch (const std::bad_alloc&) {
         // A check that cannot be made says nothing rather than end the program.

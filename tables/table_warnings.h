@@ -10,6 +10,9 @@ class TableWarningReport {
 public:
     // One finding: its line in the file (from 1) and a sentence in code page 1251, valid for the call.
     virtual void warning(int32_t line, const char* text) = 0;
+    // A finding about a table in UTF-8, whose sentence is UTF-8 as the letters it quotes are; told as
+    // warning() unless the report can show UTF-8.
+    virtual void warningInUtf8(int32_t line, const char* text) { warning(line, text); }
 
 protected:
     ~TableWarningReport() = default;

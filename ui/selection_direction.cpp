@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "engine/code_page.h"
+#include "engine/unicode_bridge.h"
 
 namespace {
 
@@ -28,18 +29,23 @@ struct LetterCount {
 bool directionOfText(const ConversionTable& table, const unsigned char* text, size_t length,
                      Direction* direction) {
     LetterCount count(table);
+    // In code page text a byte that a table in UTF-8 gave to a letter beyond the page is not that letter.
+    const Alphabet* alphabet = table.alphabet();
     for (size_t i = 0; i < length; ++i)
-        count.add(text[i]);
+        if (!alphabet || !alphabet->gaveAway(text[i]))
+            count.add(text[i]);
     return count.decide(direction);
 }
 
 bool directionOfUnicodeText(const ConversionTable& table, const uint16_t* units, size_t length,
                             Direction* direction) {
     LetterCount count(table);
+    const Alphabet* alphabet = table.alphabet();
     for (size_t i = 0; i < length; ++i) {
-        const int32_t byte = byteOfUnicode(units[i]); // a surrogate is none
-        if (byte >= 0)
-            count.add(static_cast<unsigned char>(byte));
+        // The table's code of the character: a surrogate, and a character it lacks, is none.
+        const unsigned char code = alphabet ? alphabet->codeOf(units[i]) : engineByteOf(units[i]);
+        if (code != kHeldPlace)
+            count.add(code);
     }
     return count.decide(direction);
 }

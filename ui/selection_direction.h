@@ -11,6 +11,7 @@
 bool directionOfText(const ConversionTable& table, const unsigned char* text, size_t length,
                      Direction* direction);
 
-// The same for UTF-16 text: a character that code page 1251 does not hold is no letter here.
+// The same for UTF-16 text: a character is a letter where the table reads it as one, so a table in
+// UTF-8 counts its letters beyond the code page (č, ǆ) and no other character the page lacks.
 bool directionOfUnicodeText(const ConversionTable& table, const uint16_t* units, size_t length,
                             Direction* direction);

@@ -403,6 +403,19 @@ class Cli(unittest.TestCase):
         self.assertEqual(out.decode().splitlines(), ["sr.ini:11: warning: the rule is not valid UTF-8, as the "
                                                      "table's Encoding says it is: it is not read"])
 
+    def test_the_check_quotes_a_table_in_utf8_as_utf8(self):
+        # What a finding quotes is the table's own letters, of its rules (stored in codes of their own)
+        # and of its lines (UTF-8) alike, and its bounding character is one character of UTF-8.
+        self.write("u.ini", "[T:Options]\nEncoding=UTF-8\nNonTransBoundingChar=«\n[T:Cyr2Lat]\nčа x\nč\n"
+                            "[T:Lat2Cyr]\nb б\n".encode() + ini("[C:Options]\nNonTransBoundingChar=~~\n"
+                                                                 "[C:Common]\nа a\n"))
+        code, out, _ = self.run_cli("--check", "--ini", "u.ini")
+        self.assertEqual(code, 1)
+        self.assertEqual(out.decode().splitlines(), [
+            'u.ini:5: warning: the key "čа" holds "č", which no Cyrillic word holds: the rule never applies',
+            'u.ini:6: warning: a rule needs two words: "č" alone is not read',
+            "u.ini:10: warning: NonTransBoundingChar=~~: only its first character counts"])
+
     def steps_name_their_lines(self, explanation):
         """Every rule an explanation shows stands on the line of MORVANE.INI it names."""
         with open(os.path.join(os.path.dirname(PROGRAM), "MORVANE.INI"), "rb") as f:

@@ -91,7 +91,9 @@ TEST_F(Conversion, CharactersOutsideTheCodePageSurviveConversionAndUndo) {
     Morvane morvane;
     ASSERT_TRUE(morvane.start(scratchFolder("unicode")));
     const UnicodeCase cases[] = {
-        {CMD_CYR_TO_LAT, wide("що ѝ каза ✓ → 😀 Ωμέγα дума\r\n"), wide("shto ѝ kaza ✓ → 😀 Ωμέγα duma\r\n")},
+        // ѫ, an old Bulgarian letter, has no rule; ѝ has one to Latin (both its forms), none back.
+        {CMD_CYR_TO_LAT, wide("що ѫ каза ✓ → 😀 Ωμέγα дума\r\n"), wide("shto ѫ kaza ✓ → 😀 Ωμέγα duma\r\n")},
+        {CMD_CYR_TO_LAT, wide("Дадох ѝ книгата, и\u0300 Ѝ."), wide("Dadoh i knigata, i I.")},
         {CMD_LAT_TO_CYR, wide("shto ѝ kaza ✓ 😀 duma"), wide("що ѝ каза ✓ 😀 дума")},
         // A combining stress mark splits the word, and keeps its place.
         {CMD_CYR_TO_LAT, wide("«Ще» — ударе\u0301ние"), wide("«Shte» — udare\u0301nie")},
@@ -102,6 +104,30 @@ TEST_F(Conversion, CharactersOutsideTheCodePageSurviveConversionAndUndo) {
     for (const UnicodeCase& c : cases)
         expectConvertedAndUndone(morvane, c);
     EXPECT_EQ(morvane.close(), 0);
+}
+
+// Single-byte text through a table in UTF-8: the Serbian table writes č ć, which no single byte holds,
+// so its result goes back as Unicode (a program that reads single bytes gets the system's code page
+// form of it) and Undo gives back the bytes; its way back writes in the code page and stays single-byte.
+// The control byte that such a table gave to a letter of its own is still the text's.
+TEST_F(Conversion, SingleByteTextThroughATableInUtf8LosesNothing) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("serbian"), withSettings("ActiveTable=Serbian\r\n")));
+    ASSERT_EQ(comboText(morvane.window), "Serbian");
+    const std::string before = cp1251("Чачак и Ћуприја") + "\x01";
+    putText(before);
+    morvane.command(CMD_CYR_TO_LAT);
+    EXPECT_EQ(takeNotice(morvane.window), kConverted);
+    EXPECT_EQ(utf8Of(clipboardUnicode()), "Čačak i Ćuprija\x01");
+    EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_UNICODETEXT)) << "placed as Unicode";
+    morvane.command(CMD_UNDO);
+    EXPECT_EQ(clipboardText(), before) << "Undo";
+    EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_TEXT));
+    putText("Beograd\x01");
+    morvane.command(CMD_LAT_TO_CYR);
+    EXPECT_EQ(takeNotice(morvane.window), kConverted);
+    EXPECT_EQ(clipboardText(), cp1251("Београд") + "\x01");
+    EXPECT_EQ(clipboardFormats().at(0), static_cast<UINT>(CF_TEXT)) << "the result goes back as it came";
 }
 
 // Ukrainian text that a Unicode program copied, with the modifier letter apostrophe that the code page

@@ -99,3 +99,34 @@ TEST(SelectionDirection, UnicodeCharactersOutsideTheCodePageAreNoLetters) {
     for (const auto& c : cases)
         EXPECT_EQ(ofUnits(c.units), c.expected) << c.units.size() << " units starting " << c.units[0];
 }
+
+// A table in UTF-8 reads its own letters beyond the code page: Serbian Latin č ć š ž, ǆ, ISO 9's ŝ, and
+// them only. In code page text the bytes they took are not those letters.
+TEST(SelectionDirection, ATableInUtf8CountsItsLettersBeyondTheCodePage) {
+    Alphabet letters;
+    for (uint32_t c : {0x010Du, 0x0107u, 0x0161u, 0x017Eu, 0x01C6u, 0x015Du})
+        ASSERT_TRUE(letters.add(c));
+    ConversionTable table;
+    ASSERT_TRUE(table.useAlphabet(letters, allCyrillicClasses));
+    const struct {
+        std::vector<uint16_t> units;
+        Expected expected;
+        Expected inTheCodePage; // of a table without them
+    } cases[] = {
+        {{0x010D, 'a', 0x0161, 'a'}, TO_CYRILLIC, TO_CYRILLIC},                         // čaša
+        {{0x010D, 0x0107, 0x0161, 0x017E, ' ', 0x0430, 0x0431}, TO_CYRILLIC, TO_LATIN}, // čćšž аб
+        {{0x01C6, 0x01C5, 0x01C4, ' ', 0x0436, 0x0436}, TO_CYRILLIC, TO_LATIN}, // ǆ with its capitals
+        {{0x015D, 0x015D, ' ', 0x0449}, TO_CYRILLIC, TO_LATIN},                 // ŝŝ щ
+        {{0x00E0, 0x00E8, 0x0430}, TO_LATIN, TO_LATIN}, // à è: letters the table does not name
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ofUnits(c.units, table), c.expected) << c.units.size() << " units starting " << c.units[0];
+        EXPECT_EQ(ofUnits(c.units, allLettersTable()), c.inTheCodePage) << c.units.size() << " units";
+    }
+    // The bytes č and ǆ took, in code page text: control bytes, no letters.
+    std::string bytes;
+    for (uint32_t c : {0x010Du, 0x01C6u})
+        bytes += static_cast<char>(table.alphabet()->codeOf(c));
+    EXPECT_EQ(ofBytes(bytes + "x", table), TO_CYRILLIC);
+    EXPECT_EQ(ofBytes(bytes, table), NONE);
+}

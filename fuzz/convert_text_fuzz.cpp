@@ -3,9 +3,12 @@
 // The first byte chooses: even, the input is text for a fixed realistic table; odd, the input holds
 // rules (pairs of blank-separated tokens, one pair per line) up to a line "--", then the text. With its
 // bit 1 set the table reads every Cyrillic letter of the code page (the fixed one then has rules for
-// them too); with its bit 2 set the table cases mixed-case words by pieces. Every text also goes through
-// the fixed table's one-letter keys, which drop the apostrophes: apostrophes between a word's letters
-// change nothing there, case included, in either way of casing.
+// them too); with its bit 2 set the table cases mixed-case words by pieces; with its bit 3 set the made
+// table is one of its own letters, as a table in UTF-8 is, with letters beyond the code page (č ǆ and
+// the title form ǅ, ѝ, the combining grave) whose codes, control bytes, the rules and the text then
+// read as those letters, and code page text goes through it as through the same table without them. Every
+// text also goes through the fixed table's one-letter keys, which drop the apostrophes: apostrophes between a
+// word's letters change nothing there, case included, in either way of casing.
 #include "fuzz_support.h"
 
 #include <algorithm>
@@ -103,10 +106,17 @@ void checkDroppedApostrophes(const std::string& text, bool byPieces) {
     }
 }
 
-std::unique_ptr<ConversionTable> tableFrom(std::istringstream& input, bool allLetters) {
+std::unique_ptr<ConversionTable> tableFrom(std::istringstream& input, bool allLetters, bool ownLetters) {
     auto table = std::make_unique<ConversionTable>();
     if (allLetters)
         table->useClasses(allCyrillicClasses);
+    if (ownLetters) {
+        Alphabet letters;
+        for (uint32_t c : {0x010Du, 0x01C5u, 0x045Du, 0x0300u, 0x0161u})
+            letters.add(c);
+        if (!table->useAlphabet(letters, allLetters ? allCyrillicClasses : charClasses))
+            std::abort();
+    }
     std::string line;
     int priority = 0;
     while (std::getline(input, line) && line != "--") {
@@ -145,10 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkConversions(*fixed[allLetters], bytes);
         return 0;
     }
+    const bool ownLetters = (data[0] & 8) != 0;
     std::istringstream input(bytes);
-    std::unique_ptr<ConversionTable> table = tableFrom(input, allLetters);
+    std::unique_ptr<ConversionTable> table = tableFrom(input, allLetters, ownLetters);
     table->casesPieces = byPieces;
     std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     checkConversions(*table, text);
+    if (ownLetters) {
+        std::istringstream again(bytes);
+        std::unique_ptr<ConversionTable> codePageOnly = tableFrom(again, allLetters, true);
+        codePageOnly->casesPieces = byPieces;
+        codePageOnly->keepCodePageLetters();
+        checkCodePageText(*table, *codePageOnly, text);
+    }
     return 0;
 }

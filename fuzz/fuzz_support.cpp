@@ -2,8 +2,11 @@
 #include "fuzz_support.h"
 
 #include "engine/char_classes.h"
+#include "engine/code_page_text.h"
 #include "engine/dictionary.h"
 #include "engine/test_access.h"
+#include "engine/unicode_conversion.h"
+#include "engine/utf8.h"
 #include "platform/memory_block.h"
 
 #include <cstdio>
@@ -135,5 +138,54 @@ void checkConversions(ConversionTable& table, const std::string& text) {
                           convertForFuzz(table, text, LatToCyr) == toCyrillic;
         table.useClasses(allCyrillicClasses);
         require(same, "the letters А to я convert alike in a table of every Cyrillic letter");
+    }
+}
+
+void checkCodePageText(ConversionTable& table, ConversionTable& codePageOnly, const std::string& text) {
+    for (const Direction direction : {CyrToLat, LatToCyr}) {
+        if (!writesInCodePage(table, direction))
+            continue;
+        MemoryBlock result = nullptr;
+        size_t length = 0;
+        const CodePageOutcome outcome =
+            convertCodePageText(table, direction, reinterpret_cast<const unsigned char*>(text.data()),
+                                text.size(), &result, &length);
+        if (outcome == CodePageOutcome::HeldPlaceMoved)
+            continue; // a table that writes the held place, or whose keys read it: a refusal, defined
+        require(outcome == CodePageOutcome::Converted, "code page text converts");
+        std::string out(static_cast<const char*>(lockBlock(result)), length);
+        unlockBlock(result);
+        freeBlock(result);
+        if (text.find('\0') == std::string::npos &&
+            text.find(static_cast<char>(kHeldPlace)) == std::string::npos)
+            require(out == convertForFuzz(codePageOnly, text, direction),
+                    "code page text converts alike with the table's letters beyond the page let go");
+    }
+}
+
+void checkUnicodeText(ConversionTable& table, const std::string& utf8) {
+    for (const Direction direction : {CyrToLat, LatToCyr}) {
+        UnicodeConversion conversion(table, direction);
+        size_t bad = 0;
+        if (conversion.takeUtf8(utf8.data(), utf8.size(), bad) != UnicodeOutcome::Converted)
+            continue; // text that is not UTF-8, which the caller may give
+        const UnicodeOutcome converted = conversion.convert();
+        if (converted == UnicodeOutcome::HeldPlaceMoved)
+            continue;
+        require(converted == UnicodeOutcome::Converted, "a Unicode text converts");
+        std::string out;
+        const auto append = [](const char* bytes, size_t size, void* context) {
+            static_cast<std::string*>(context)->append(bytes, size);
+            return true;
+        };
+        require(conversion.writeUtf8(append, &out) == UnicodeOutcome::Converted, "the result is written");
+        const auto* p = reinterpret_cast<const unsigned char*>(out.data());
+        const unsigned char* const end = p + out.size();
+        while (p != end) {
+            uint32_t c = 0;
+            const size_t length = utf8SequenceAt(p, end, c);
+            require(length > 0, "the result is UTF-8");
+            p += length;
+        }
     }
 }

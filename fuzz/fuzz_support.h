@@ -16,5 +16,15 @@ void checkConversions(ConversionTable& table, const std::string& text);
 // harms its source.
 std::string convertForFuzz(ConversionTable& table, const std::string& text, int direction);
 
+// For a table in UTF-8 and the same table with its letters beyond the code page let go
+// (keepCodePageLetters): code page text, the bytes the first gave away held in their places, converts
+// alike through both wherever the first writes in the code page, as --cp1251 and the clipboard's single
+// bytes take it.
+void checkCodePageText(ConversionTable& table, ConversionTable& codePageOnly, const std::string& text);
+
+// A UTF-8 text through the Unicode conversion both ways: refused only where the table may move held
+// places, and given out as valid UTF-8.
+void checkUnicodeText(ConversionTable& table, const std::string& utf8);
+
 // Runs once per process.
 void initOnce();

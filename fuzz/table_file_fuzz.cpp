@@ -1,5 +1,7 @@
 // fuzz/table_file_fuzz.cpp: any bytes as MORVANE.INI, then conversions both ways with every table, and
 // the check of the file for its author.
+#include "engine/unicode_conversion.h"
+#include "engine/utf8.h"
 #include "fuzz_support.h"
 #include "tables/table_file.h"
 #include "tables/table_warnings.h"
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
@@ -18,6 +21,20 @@ struct LinesInFile : TableWarningReport {
     void warning(int32_t line, const char* text) override {
         if (line < 1 || line > lines || text[0] == 0)
             __builtin_trap();
+    }
+    // A finding about a table in UTF-8 is valid UTF-8.
+    void warningInUtf8(int32_t line, const char* text) override {
+        warning(line, text);
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        const unsigned char* const end = p + std::strlen(text);
+        for (uint32_t c = 0; p != end;) {
+            const size_t length = utf8SequenceAt(p, end, c);
+            if (length == 0) {
+                std::fprintf(stderr, "violated: a finding about a table in UTF-8 is UTF-8: %s\n", text);
+                __builtin_trap();
+            }
+            p += length;
+        }
     }
     int32_t lines = 0;
 };
@@ -118,6 +135,74 @@ const std::string& tableFilePath() {
     return path;
 }
 
+// Pieces of tables in UTF-8: letters beyond the code page (with digraph letters and their title
+// forms), combining marks, letters of the code page and ASCII, pattern characters, blanks and line ends.
+const char* const kUtf8Pieces[] = {"č", "Č", "ć", "š", "Ž", "đ", "ǆ",        "ǅ",        "Ǆ",        "ǉ", "ѝ",
+                                   "Ѝ", "ѐ", "ŝ", "ǵ", "ʹ", "ʼ", "\xCC\x80", "\xCC\x82", "\xCC\x8C", "а", "б",
+                                   "ж", "и", "Ж", "љ", "ё", "’", "a",        "b",        "c",        "z", "A",
+                                   "'", "^", "#", "$", "~", " ", " ",        "\n",       "\n",       "\n"};
+
+// The input's bytes as pieces, from `from` on.
+std::string utf8Pieces(const uint8_t* data, size_t size, size_t from, size_t most) {
+    std::string text;
+    for (size_t i = from; i < size && i < from + most; ++i)
+        text += kUtf8Pieces[data[i] % (sizeof kUtf8Pieces / sizeof *kUtf8Pieces)];
+    return text;
+}
+
+// A table in UTF-8 of the input's bytes as pieces, each byte 0xFF the start of its next section.
+std::string utf8TableFile(const uint8_t* data, size_t size) {
+    std::string file = "[u:Options]\nEncoding=UTF-8\nNonTransBoundingChar=~\n";
+    if (size % 2)
+        file += "CyrillicLetters=All\n";
+    if (size % 3 == 0)
+        file += "MixedCase=Pieces\n";
+    const char* const parts[] = {"[u:Common]\n", "[u:Cyr2Lat]\n", "[u:Lat2Cyr]\n"};
+    size_t part = 0;
+    file += parts[part];
+    for (size_t i = 0; i < size && i < 300; ++i) {
+        if (data[i] == 0xFF && part < 2)
+            file += std::string("\n") + parts[++part];
+        else
+            file += kUtf8Pieces[data[i] % (sizeof kUtf8Pieces / sizeof *kUtf8Pieces)];
+    }
+    return file;
+}
+
+// Such a table: its conversions of its pieces, of the input in UTF-8 and in the code page, and its check.
+void checkUtf8Table(const uint8_t* data, size_t size, FileTime& time) {
+    if (!writeFile(tableFilePath(), utf8TableFile(data, size)))
+        return;
+    TableRegistry registry;
+    TableRegistry codePageOnly;
+    ScanTableFile(registry, tableFilePath().c_str(), false, &time);
+    ScanTableFile(codePageOnly, tableFilePath().c_str(), false, &time);
+    if (registry.count != 1 || !registry.tables || !codePageOnly.tables)
+        return;
+    ConversionTable& table = registry.tables[0];
+    codePageOnly.tables[0].keepCodePageLetters();
+    const std::string pieces = utf8Pieces(data, size, size / 2, 200);
+    checkUnicodeText(table, pieces);
+    checkUnicodeText(table, std::string(reinterpret_cast<const char*>(data), size));
+    // The engine's text of the pieces, in the table's codes, as the conversion takes it.
+    UnicodeConversion taken(table, CyrToLat);
+    size_t bad = 0;
+    if (taken.takeUtf8(pieces.data(), pieces.size(), bad) == UnicodeOutcome::Converted) {
+        MemoryBlock codes = taken.releaseEngineText();
+        checkConversions(table, static_cast<const char*>(lockBlock(codes)));
+        unlockBlock(codes);
+        freeBlock(codes);
+    }
+    // Code page text: the input's bytes, control bytes that the table gave away among them.
+    std::string bytes(reinterpret_cast<const char*>(data), std::min<size_t>(size, 200));
+    bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    checkCodePageText(table, codePageOnly.tables[0], bytes);
+    LinesInFile findings;
+    const std::string file = utf8TableFile(data, size);
+    findings.lines = 1 + static_cast<int32_t>(std::count(file.begin(), file.end(), '\n'));
+    FindTableFileWarnings(tableFilePath().c_str(), registry, nullptr, findings);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -163,6 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (tablesOf(again) != tablesOf(registry))
             __builtin_trap();
     }
+    // One input in three as a table in UTF-8.
+    if (size % 3 == 2)
+        checkUtf8Table(data, size, time);
     // The check of the input's own file.
     file = std::fopen(tableFilePath().c_str(), "wb");
     if (!file)

@@ -2,6 +2,7 @@
 #include "tables/table_line_pass.h"
 
 #include "engine/char_classes.h"
+#include "engine/utf8.h"
 #include "tables/table_lines.h"
 #include "tables/table_registry.h"
 #include "tables/text_index.h"
@@ -16,6 +17,23 @@ std::string format(const char* pattern, const std::string& a, const std::string&
 }
 
 std::string numberText(int32_t n) { return std::to_string(n); }
+
+namespace {
+
+std::string validUtf8(const std::string& text) {
+    std::string valid;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p != end) {
+        uint32_t codePoint = 0;
+        const size_t length = utf8SequenceAt(p, end, codePoint);
+        valid.append(length ? reinterpret_cast<const char*>(p) : "\xEF\xBF\xBD", length ? length : 3);
+        p += length ? length : 1;
+    }
+    return valid;
+}
+
+} // namespace
 
 namespace {
 
@@ -47,9 +65,11 @@ public:
     std::vector<TableLines> tables; // by the registry's index
 
 private:
-    // A table in UTF-8's lines are UTF-8, as is what a finding quotes of them.
+    // A table in UTF-8's lines are UTF-8, as is what a finding quotes of them: a piece that is not (a
+    // line cut short inside a character, say) is quoted as U+FFFD.
     void warn(const std::string& text) {
-        findings_.push_back({lines_.line, text, table_, isUtf8Table(registry_, table_)});
+        const bool utf8 = isUtf8Table(registry_, table_);
+        findings_.push_back({lines_.line, utf8 ? validUtf8(text) : text, table_, utf8});
     }
 
     void header(const char* piece) {

@@ -450,6 +450,14 @@ class Cli(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn("їжак  a word", out.decode())
 
+    def test_a_word_list_reads_a_table_in_utf8_in_its_own_letters(self):
+        # Ѣ and ѣ lie beyond the code page: the list's БѢЛ is the word бѣл of the table, in either case.
+        self.write("old.ini", "[O:Options]\nEncoding=UTF-8\n[O:Common]\nб b\nл l\n[O:Lat2Cyr]\ne е\ne ѣ\n".encode())
+        self.write("old.txt", "БѢЛ\n".encode())
+        code, out, err = self.run_cli("--to-cyrillic", "--ini", "old.ini", "--dictionary", "old.txt",
+                                      stdin=b"bel Bel BEL bele")
+        self.assertEqual((code, err, out.decode()), (0, b"", "бѣл Бѣл БѢЛ беле"))
+
     def test_explain_tells_every_spelling_the_dictionary_was_asked_about(self):
         self.write("words.txt", "къща\nкаша\n".encode())
         code, out, err = self.run_cli("--explain", "--to-cyrillic", "--dictionary", "words.txt",

@@ -8,10 +8,12 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +93,18 @@ std::string codePageConverted(ConversionTable& table, Direction direction, const
     unlockBlock(result);
     freeBlock(result);
     return out;
+}
+
+// The text with и and е followed by the combining grave written as ѝ and ѐ, capitals too: ISO 9 gives
+// both forms back as the one letter.
+std::string oneLetterGraves(std::string text) {
+    for (const auto& [two, one] : {std::pair<const char*, const char*>{"и\xCC\x80", "ѝ"},
+                                   {"И\xCC\x80", "Ѝ"},
+                                   {"е\xCC\x80", "ѐ"},
+                                   {"Е\xCC\x80", "Ѐ"}})
+        for (size_t at; (at = text.find(two)) != std::string::npos;)
+            text.replace(at, std::strlen(two), one);
+    return text;
 }
 
 // The code points of a UTF-8 text.
@@ -213,7 +227,7 @@ TEST(DefaultTables, Iso9LeavesNoCyrillicLetterAndComesBackExactly) {
         ASSERT_TRUE(latin.has_value()) << text;
         for (uint32_t c : codePointsOf(*latin))
             EXPECT_FALSE(c >= 0x0400 && c <= 0x045F) << text << " gives " << *latin;
-        EXPECT_EQ(unicodeConverted(table, LatToCyr, *latin), text) << "through " << *latin;
+        EXPECT_EQ(unicodeConverted(table, LatToCyr, *latin), oneLetterGraves(text)) << "through " << *latin;
     }
 }
 

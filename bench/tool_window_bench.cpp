@@ -19,6 +19,7 @@ namespace {
 constexpr UINT kCyrillicToLatin = 40001;
 constexpr UINT kLatinToCyrillic = 40002;
 constexpr UINT kUseDictionary = 40010;
+constexpr double kAskEvery = 20; // milliseconds between the messages sent to the window
 
 std::string readAll(const char* path) {
     std::string bytes;
@@ -51,8 +52,8 @@ double now() {
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// The best of three runs of the command on the text, in milliseconds; a negative time when the clipboard
-// cannot be had.
+// The best of three runs of the command on the text, in milliseconds (to within about one); a negative time
+// when the clipboard cannot be had.
 double timeCommand(HWND tool, UINT command, const std::string& text, const char* what) {
     double best = -1;
     for (int run = 0; run < 3; ++run) {
@@ -62,13 +63,19 @@ double timeCommand(HWND tool, UINT command, const std::string& text, const char*
         const double start = now();
         PostMessageA(tool, WM_COMMAND, command, 0);
         double longestWait = 0;
+        double askedAt = -kAskEvery;
+        // The clipboard looked at every millisecond, the window asked every 20: looked at only as often as
+        // the window is asked, a conversion of a few milliseconds took 20 and any ratio of two came near 1.
         while (GetClipboardSequenceNumber() == before && now() - start < 60000) {
-            const double asked = now();
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
-            if (now() - asked > longestWait)
-                longestWait = now() - asked;
-            Sleep(20);
+            if (now() - askedAt >= kAskEvery) {
+                askedAt = now();
+                DWORD_PTR answer = 0;
+                SendMessageTimeoutA(tool, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+                if (now() - askedAt > longestWait)
+                    longestWait = now() - askedAt;
+                continue; // the answer may have come with the conversion's end
+            }
+            Sleep(1);
         }
         const double took = now() - start;
         std::printf("%s on %zu bytes: %.0f ms, the window answered within %.0f ms\n", what, text.size(), took,

@@ -4,6 +4,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app_state.h"
+#include "ui/shortage_guard.h"
 
 namespace {
 
@@ -88,27 +89,33 @@ void CenterWindowOnScreen(HWND window) {
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return ShowCentred(window);
-    case WM_COMMAND: return OnAboutCommand(window, LOWORD(wParam));
-    case WM_LBUTTONDOWN: return OnAboutClick(window, wParam);
-    }
-    return FALSE;
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&]() -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG: return ShowCentred(window);
+        case WM_COMMAND: return OnAboutCommand(window, LOWORD(wParam));
+        case WM_LBUTTONDOWN: return OnAboutClick(window, wParam);
+        }
+        return FALSE;
+    });
 }
 
 INT_PTR CALLBACK InfoDialogProc(HWND window, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return ShowCentred(window);
-    case WM_COMMAND: return Close(window);
-    }
-    return FALSE;
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&]() -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG: return ShowCentred(window);
+        case WM_COMMAND: return Close(window);
+        }
+        return FALSE;
+    });
 }
 
 INT_PTR CALLBACK CreditsDialogProc(HWND window, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return StartCredits(window);
-    case WM_TIMER: return NextCreditsFrame(window);
-    case WM_COMMAND: return StopCredits(window);
-    }
-    return FALSE;
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&]() -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG: return StartCredits(window);
+        case WM_TIMER: return NextCreditsFrame(window);
+        case WM_COMMAND: return StopCredits(window);
+        }
+        return FALSE;
+    });
 }

@@ -7,6 +7,7 @@
 #include "ui/app_state.h"
 #include "ui/gdi_guards.h"
 #include "ui/messages.h"
+#include "ui/shortage_guard.h"
 
 namespace {
 
@@ -40,17 +41,24 @@ void CloseOnInput(bool injected) {
         PostMessageA(BalloonState.current->window, WM_CLOSE, 0, 0);
 }
 
+// The next hook is called whatever became of this one's work.
 LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
-        CloseOnInput((reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->flags & LLKHF_INJECTED) != 0);
+    EndingMessageOnShortage(false, [&] {
+        if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
+            CloseOnInput((reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->flags & LLKHF_INJECTED) != 0);
+        return true;
+    });
     return CallNextHookEx(BalloonState.keyboardHook, code, wParam, lParam);
 }
 
 LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION &&
-        (wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN || wParam == WM_MBUTTONDOWN ||
-         wParam == WM_NCLBUTTONDOWN || wParam == WM_NCRBUTTONDOWN))
-        CloseOnInput((reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED) != 0);
+    EndingMessageOnShortage(false, [&] {
+        if (code == HC_ACTION &&
+            (wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN || wParam == WM_MBUTTONDOWN ||
+             wParam == WM_NCLBUTTONDOWN || wParam == WM_NCRBUTTONDOWN))
+            CloseOnInput((reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED) != 0);
+        return true;
+    });
     return CallNextHookEx(BalloonState.mouseHook, code, wParam, lParam);
 }
 
@@ -218,7 +226,9 @@ void NotifyBalloon::Close() {
         CloseBalloon(window);
 }
 
-INT_PTR CALLBACK BalloonDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+INT_PTR Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(window);
     case WM_DRAWITEM: return OnDrawItem(window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -236,4 +246,10 @@ INT_PTR CALLBACK BalloonDialogProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN: return CloseBalloon(window);
     }
     return FALSE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK BalloonDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&] { return Dispatch(window, message, wParam, lParam); });
 }

@@ -7,6 +7,7 @@
 
 #include "ui/gdi_guards.h"
 #include "ui/hot_key_text.h"
+#include "ui/shortage_guard.h"
 
 #include <commctrl.h>
 
@@ -20,9 +21,11 @@ WORD Chosen(HWND field) { return static_cast<WORD>(GetWindowLongPtrA(field, GWLP
 std::string Shown(WORD chosen);
 
 // The text shown is the window's text too, so that it can be read from outside (screen readers, tests).
+// The text first: without memory for it the field keeps the key it had.
 void Choose(HWND field, WORD chosen) {
+    const std::string shown = Shown(chosen);
     SetWindowLongPtrA(field, GWLP_USERDATA, chosen);
-    SetWindowTextA(field, Shown(chosen).c_str());
+    SetWindowTextA(field, shown.c_str());
     InvalidateRect(field, nullptr, TRUE);
 }
 
@@ -88,7 +91,7 @@ LRESULT OnPaint(HWND field) {
     return 0;
 }
 
-LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Dispatch(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case HKM_SETHOTKEY: Choose(field, static_cast<WORD>(wParam)); return 0;
     case HKM_GETHOTKEY: return Chosen(field);
@@ -106,6 +109,10 @@ LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: return OnPaint(field);
     }
     return DefWindowProcA(field, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    return EndingMessageOnShortage<LRESULT>(0, [&] { return Dispatch(field, message, wParam, lParam); });
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/hot_key_field.h"
 #include "ui/hot_keys.h"
 #include "ui/settings.h"
+#include "ui/shortage_guard.h"
 
 #include <commctrl.h>
 
@@ -124,12 +125,20 @@ INT_PTR OnOk(HWND dialog) {
         SetFocus(Control(dialog, IDC_HOT_KEY_FIRST, wrong));
         return TRUE;
     }
+    // Set aside first: a key's text needs memory, and without it nothing has changed.
+    HotKeySettings taken = AppState.hotKeys;
     for (int i = 0; i < kHotKeyActionCount; ++i)
-        setHotKey(AppState.hotKeys.of[i], chosen[i]);
-    AppState.hotKeys.on = on;
+        setHotKey(taken.of[i], chosen[i]);
+    taken.on = on;
+    AppState.hotKeys = taken;
     RegisterHotKeys(); // they were just had
-    RefreshHotKeyTips();
-    SaveHotKeySettings();
+    // The keys are in force: without memory for the tips or the file (which the close writes) the dialog
+    // ends all the same, for Cancel could not take them back.
+    EndingMessageOnShortage(false, [] {
+        RefreshHotKeyTips();
+        SaveHotKeySettings();
+        return true;
+    });
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -152,9 +161,7 @@ INT_PTR OnDefaults(HWND dialog) {
     return TRUE;
 }
 
-} // namespace
-
-INT_PTR CALLBACK HotKeysDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR Dispatch(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(dialog);
     case WM_COMMAND:
@@ -166,4 +173,10 @@ INT_PTR CALLBACK HotKeysDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         break;
     }
     return FALSE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK HotKeysDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&] { return Dispatch(dialog, message, wParam); });
 }

@@ -2,6 +2,7 @@
 // control, those of the window's body drag the window or open the context menu.
 #include "ui/app_state.h"
 #include "ui/dragging.h"
+#include "ui/shortage_guard.h"
 #include "ui/toolbar.h"
 
 #include <commctrl.h>
@@ -41,13 +42,17 @@ void OnBodyMouse(UINT message) {
 
 } // namespace
 
+// The next hook is called whatever became of this one's work.
 LRESULT CALLBACK ToolMessageHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code >= 0) {
+    EndingMessageOnShortage(false, [&] {
+        if (code < 0)
+            return true;
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
         if (AppState.tooltipWindow && IsChild(AppState.mainWindow, message.hwnd))
             RelayToTooltip(message);
         else if (message.hwnd == AppState.mainWindow)
             OnBodyMouse(message.message);
-    }
+        return true;
+    });
     return CallNextHookEx(AppState.messageHook, code, wParam, lParam);
 }

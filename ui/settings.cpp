@@ -8,6 +8,7 @@
 #include "tables/table_registry.h"
 #include "ui/app_state.h"
 #include "ui/messages.h"
+#include "ui/shortage_guard.h"
 #include "ui/window_dictionary.h"
 
 #include <windows.h>
@@ -56,13 +57,15 @@ struct MainWindowSearch {
 };
 
 BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<MainWindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
-        return TRUE;
-    search->found = window;
-    return FALSE;
+    return EndingMessageOnShortage<BOOL>(FALSE, [&]() -> BOOL {
+        auto* search = reinterpret_cast<MainWindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
+            return TRUE;
+        search->found = window;
+        return FALSE;
+    });
 }
 
 // Brings our Notepad to the front; false when it is gone (it is forgotten then). One that runs but shows
@@ -163,15 +166,22 @@ bool LoadTableFile(bool probeOnly, FileTime* fileTime) {
 }
 
 void ReportOutOfMemory() {
+    // The box's own loop runs the program's other messages, which may run short too: told once, and the
+    // memory given to the box left to it.
+    static bool telling = false;
+    if (telling)
+        return;
     if (loading && shortageTold) {
         keepHeapReserve(); // as far as memory has come back
         return;
     }
     shortageTold = true;
+    telling = true;
     // The message box needs the heap: the reserve makes room for it, and is kept again once it is told.
     releaseHeapReserve();
     ReportMessage(IDS_OUT_OF_MEMORY, REPORT_ERROR);
     keepHeapReserve();
+    telling = false;
 }
 
 bool CheckTableFile() {

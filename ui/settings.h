@@ -31,10 +31,6 @@ bool TableFileChanged();
 // ScanTableFile on the program's table file into the registry.
 bool LoadTableFile(bool probeOnly, FileTime* fileTime);
 
-// The engine's report of a shortage of memory, for every rule that one leaves out: a message box, once
-// for a whole load of the table file however many rules it lost.
-void ReportOutOfMemory();
-
 // Whether the table file exists and names a table; shows the error box when not. Changes nothing.
 bool CheckTableFile();
 

@@ -14,6 +14,7 @@
 #include "ui/hot_keys.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
+#include "ui/shortage_guard.h"
 #include "ui/table_warnings_notice.h"
 #include "ui/tool_window.h"
 #include "ui/toolbar.h"

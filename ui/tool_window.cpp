@@ -12,13 +12,12 @@
 #include "ui/messages.h"
 #include "ui/selection_conversion.h"
 #include "ui/settings.h"
+#include "ui/shortage_guard.h"
 #include "ui/table_warnings_notice.h"
 #include "ui/toolbar.h"
 #include "ui/tray.h"
 #include "ui/window_dictionary.h"
 #include "ui/window_title.h"
-
-#include <new>
 
 namespace {
 
@@ -228,14 +227,6 @@ INT_PTR Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-// Below a message, memory runs out as results do, except in the standard library's containers (paths,
-// the settings file's text), whose `new` throws. That ends the message with the shortage told, never the
-// program: an exception cannot pass back through the system's code that called us.
 INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return Dispatch(window, message, wParam, lParam);
-    } catch (const std::bad_alloc&) {
-        ReportOutOfMemory();
-        return TRUE;
-    }
+    return EndingMessageOnShortage<INT_PTR>(TRUE, [&] { return Dispatch(window, message, wParam, lParam); });
 }

@@ -1,10 +1,12 @@
-// tests/e2e/out_of_memory_test.cpp: the tool window when its memory runs out: one message, and the program
-// goes on with the user's text and its table file as they were.
+// tests/e2e/out_of_memory_test.cpp: the program when its memory runs out: one message, and the program
+// goes on with the user's text, its table file and its dialogs' choices as they were.
 #include "e2e_support.h"
 #include "screen_support.h"
 
 #include "resources/resource_ids.h"
 #include "tests/unit/test_support.h"
+
+#include <commctrl.h>
 
 #include <string>
 
@@ -92,6 +94,84 @@ TEST_F(OutOfMemory, AClosingWithoutMemoryIsToldAndTheNextWritesTheSettings) {
     EXPECT_EQ(morvane.close(), 0);
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "ActiveTable"), "Two");
     EXPECT_EQ(readFile(morvane.tableFilePath()).compare(0, tables.size(), tables), 0) << "the tables changed";
+}
+
+// The hot keys dialog's key field, told a key whose name needs memory while there is none: the field keeps
+// the key it had, one message says why and the dialog goes on; with memory back the key is taken.
+TEST_F(OutOfMemory, AKeyChosenWithoutMemoryIsToldAndTheHotKeysFieldKeepsItsKey) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("out-of-memory-hot-keys")));
+    Inspector inspector(morvane.window);
+    morvane.postCommand(CMD_HOT_KEYS);
+    HWND dialog = waitForShownWindow("#32770", "Hot Keys");
+    ASSERT_NE(dialog, nullptr);
+    HWND convert = GetDlgItem(dialog, IDC_HOT_KEY_FIRST);
+    ASSERT_EQ(windowText(convert), "Pause");
+    // A name too long to be held without the heap, as when it is typed.
+    const WPARAM chosen = MAKEWORD(VK_F12, HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT);
+    const std::string taken = inspector.ask(INSPECT_EXHAUST_MEMORY, 0);
+    ASSERT_EQ(taken.rfind("taken ", 0), 0u) << taken;
+    PostMessageA(convert, HKM_SETHOTKEY, chosen, 0);
+    HWND box = waitForMessageBox(morvane.window);
+    ASSERT_NE(box, nullptr) << "no message box; " << taken;
+    EXPECT_EQ(messageBoxText(box), "Not enough memory to complete the operation!");
+    EXPECT_EQ(inspector.ask(INSPECT_RELEASE_MEMORY), "given back");
+    pressOk(box);
+    HWND again = nullptr;
+    waitUntil([&] { return (again = currentMessageBox(morvane.window)) != nullptr; }, 2000);
+    EXPECT_EQ(again, nullptr) << "a second message: " << (again ? messageBoxText(again) : "");
+    if (again)
+        pressOk(again);
+
+    ASSERT_TRUE(morvane.running());
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(windowText(convert), "Pause");
+    EXPECT_EQ(SendMessageA(convert, HKM_GETHOTKEY, 0, 0), MAKEWORD(VK_PAUSE, 0))
+        << "the key shown is the key kept";
+    SendMessageA(convert, HKM_SETHOTKEY, chosen, 0);
+    EXPECT_EQ(windowText(convert), "Ctrl+Alt+Shift+F12");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "Ctrl+Alt+Shift+F12");
+    EXPECT_EQ(morvane.close(), 0);
+}
+
+// OK in the hot keys dialog without memory for the keys' texts: one message, nothing set, and the dialog
+// stays, so Cancel still leaves the keys as they were.
+TEST_F(OutOfMemory, HotKeysChosenWithoutMemoryChangeNothingAndCancelStillHolds) {
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(scratchFolder("out-of-memory-hot-keys-ok")));
+    Inspector inspector(morvane.window);
+    morvane.postCommand(CMD_HOT_KEYS);
+    HWND dialog = waitForShownWindow("#32770", "Hot Keys");
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(GetDlgItem(dialog, IDC_HOT_KEY_FIRST), HKM_SETHOTKEY,
+                 MAKEWORD(VK_F12, HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT), 0);
+    const std::string taken = inspector.ask(INSPECT_EXHAUST_MEMORY, 0);
+    ASSERT_EQ(taken.rfind("taken ", 0), 0u) << taken;
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    HWND box = waitForMessageBox(morvane.window);
+    ASSERT_NE(box, nullptr) << "no message box; " << taken;
+    EXPECT_EQ(messageBoxText(box), "Not enough memory to complete the operation!");
+    EXPECT_EQ(inspector.ask(INSPECT_RELEASE_MEMORY), "given back");
+    pressOk(box);
+    ASSERT_TRUE(morvane.running());
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitUntilGone(dialog));
+    EXPECT_EQ(currentMessageBox(morvane.window), nullptr);
+    const struct {
+        UINT modifiers, key;
+        bool held;
+    } keys[] = {{0, VK_PAUSE, true}, {MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_F12, false}};
+    for (const auto& k : keys) {
+        const bool free = RegisterHotKey(nullptr, 0x2000, k.modifiers, k.key) != FALSE;
+        if (free)
+            UnregisterHotKey(nullptr, 0x2000);
+        EXPECT_EQ(!free, k.held) << k.key;
+    }
+    EXPECT_EQ(morvane.close(), 0);
+    EXPECT_EQ(optionValue(morvane.tableFilePath(), "HotKeyConvert"), "(missing)");
 }
 
 } // namespace

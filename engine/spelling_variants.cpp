@@ -176,7 +176,9 @@ int32_t matchesAt(int32_t p, bool wordStart, Match* out, int32_t room) {
         }
     const int32_t* r = index->byByte + index->start[word[p]];
     const int32_t* const last = index->byByte + index->start[word[p] + 1];
-    for (r = std::upper_bound(r, last, lastWordStart); r < last; ++r) {
+    if (lastWordStart >= 0)
+        r = std::upper_bound(r, last, lastWordStart);
+    for (; r < last; ++r) {
         const PreparedRule& rule = index->prepared[*r];
         if (keyMatchesAfterPosition(*index->classes, rule, word, end, p))
             add(Match{*r, rule.consumed, p, rule.emitted, rule.emittedLength});

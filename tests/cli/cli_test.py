@@ -140,6 +140,12 @@ class Cli(unittest.TestCase):
             code, out, err = self.run_cli("--to-latin", "--table", table, stdin=text.encode())
             self.assertEqual((code, err), (0, b""), table)
             self.assertEqual(out.decode(), "Dadoh i knigata, i I. Se e.\n", table)
+        # Only after и and е is the grave part of a letter: as a stress mark it stays, and comes back.
+        stressed = "Ма\u0300са и\u0300 о\u0300.\n"
+        code, out, _ = self.run_cli("--to-latin", stdin=stressed.encode())
+        self.assertEqual((code, out.decode()), (0, "Ma\u0300sa i o\u0300.\n"))
+        code, back, _ = self.run_cli("--to-cyrillic", stdin="Ma\u0300sa o\u0300.\n".encode())
+        self.assertEqual((code, back.decode()), (0, "Ма\u0300са о\u0300.\n"))
         # In code page 1251, which holds neither letter, both ways convert as before; the control bytes
         # the table gave to them stay what they are.
         code, out, err = self.run_cli("--to-latin", "--cp1251", stdin="\x01ща\x05 \x1f".encode("cp1251"))

@@ -91,8 +91,25 @@ def lexicon_words(path):
     return words
 
 
-def convert(program, direction, table, words, dictionary=None):
-    command = [program, "--to-" + direction, "--table", table]
+def held_out_lexicon(scratch, code, sources, hold_out):
+    """A lexicon of the language built without the held-out package's counts, in the scratch folder."""
+    path = os.path.join(scratch, f"{code}-{hold_out}.lex")
+    command = [sys.executable, os.path.join(TOP, "lexicon", "make_lexicon.py"), path, "--language", code,
+               "--sources", os.path.abspath(sources), "--hold-out", hold_out]
+    subprocess.run(command + (["--word-list", BULGARIAN_LIST] if code == "bg" else []), check=True)
+    return path
+
+
+def romanised(program, table, how, words, seed):
+    """The words in Latin, as the measure writes them."""
+    if how == "chat":
+        rng = random.Random(seed)
+        return [chat_word(word, rng) for word in words]
+    return convert(program, "latin", table, words)
+
+
+def convert(program, direction, table, words, dictionary=None, ini=None):
+    command = [program, "--to-" + direction, "--table", table] + (["--ini", ini] if ini else [])
     if dictionary:
         command += ["--dictionary", dictionary]
     done = subprocess.run(command, input="\n".join(words).encode(), capture_output=True, check=True)
@@ -117,10 +134,7 @@ def main():
         for code in ["bg"] + [c for c in wanted if c != "bg"]:
             language = languages.LANGUAGES[code]
             hold_out = language.packs[0]
-            lexicons[code] = os.path.join(scratch, code + ".lex")
-            command = [sys.executable, os.path.join(TOP, "lexicon", "make_lexicon.py"), lexicons[code],
-                       "--language", code, "--sources", arguments.sources, "--hold-out", hold_out]
-            subprocess.run(command + (["--word-list", BULGARIAN_LIST] if code == "bg" else []), check=True)
+            lexicons[code] = held_out_lexicon(scratch, code, arguments.sources, hold_out)
             unranked[code] = os.path.join(scratch, code + "-words.txt")
             with open(unranked[code], "w", encoding="utf-8") as out:
                 out.write("\n".join(lexicon_words(lexicons[code])) + "\n")
@@ -136,12 +150,8 @@ def main():
         print("| dictionary | " + " | ".join(name for name, _, _, _ in measures) + " |")
         print("|---|" + "---|" * len(measures))
         misses = {}
-        rng = random.Random(1026)
-        latin = {}
-        for name, code, table, how in measures:
-            words = texts[code]
-            latin[name] = ([chat_word(word, rng) for word in words] if how == "chat"
-                           else convert(program, "latin", table, words))
+        latin = {name: romanised(program, table, how, texts[code], 1026)
+                 for name, code, table, how in measures}
         for what, dictionary in dictionaries:
             figures = []
             for name, code, table, _ in measures:

@@ -42,6 +42,10 @@ struct ConversionTable {
     // A word of mixed case takes its case piece by piece, each rule's output that of the letters it
     // covers (casePiece), rather than in proportion: MixedCase=Pieces in the table file.
     bool casesPieces = false;
+    // While the dictionary ranks spellings: what a spelling that the table's own Cyrillic-to-Latin rules
+    // would not write as the word was typed pays against its frequency class (UnusualSpelling= in the
+    // table file). 0: none.
+    int32_t unusualSpellingCost = 0;
 
     // Both lists empty with room for 256 rules. A list whose array cannot be had is reported and
     // left empty with no room; its first addition then allocates afresh.
@@ -84,6 +88,13 @@ struct ConversionTable {
     // rule's output as casePiece does: the default spelling.
     bool appendDefaultSpelling(const unsigned char* word, int32_t length, TextBuffer& buffer,
                                bool byPieces = false);
+
+    // Whether the Cyrillic-to-Latin rules write the Cyrillic word (the byte after it NUL) as the Latin
+    // one, letters compared without case. The word is written into `scratch` after its length, which is
+    // put back; an installed trace is told nothing. True when `scratch` cannot grow: no spelling is then
+    // held against.
+    bool writesAs(const unsigned char* cyrillic, int32_t length, const unsigned char* latin,
+                  int32_t latinLength, TextBuffer& scratch);
 
     // Append the converted word, whose case pattern the caller has classified, to the buffer. The byte
     // after the word must be NUL for the call. False as soon as an append fails; the word's output is

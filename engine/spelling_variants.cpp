@@ -302,10 +302,15 @@ CandidateCheck weighCandidate(const unsigned char* joined, int32_t length, Candi
     // Ranking: the walk goes on, and only a higher score takes the place, so ties keep the earlier. A
     // capitalised word prefers the spellings held capitalised, names, whatever their classes.
     const int32_t frequencyClass = wordContext.ranking ? dictionary.frequencyClass(joined, length) : 0;
-    const int32_t score = frequencyClass + (wordContext.ranking && wordContext.capitalised &&
-                                                    dictionary.holdsCapitalised(joined, length)
-                                                ? kCapitalisedScore
-                                                : 0);
+    int32_t score = frequencyClass + (wordContext.ranking && wordContext.capitalised &&
+                                              dictionary.holdsCapitalised(joined, length)
+                                          ? kCapitalisedScore
+                                          : 0);
+    // A spelling the table would write otherwise in Latin needed an unusual one (i for й in chat).
+    ConversionTable& table = *wordContext.table;
+    if (wordContext.ranking && table.unusualSpellingCost > 0 &&
+        !table.writesAs(joined, length, wordContext.word, wordContext.length, *wordContext.output))
+        score -= table.unusualSpellingCost;
     if (wordContext.ranking && score <= wordContext.bestScore)
         return CandidateCheck::Rejected;
     CandidateText* candidate = candidateOf(joined, length);
@@ -410,14 +415,15 @@ SpellingChoice choiceMade(bool built, bool accepted) {
 bool appendChosenSpelling(ConversionTable& table, Dictionary& dictionary, const unsigned char* word,
                           int32_t length, TextBuffer& buffer, bool byPieces) {
     dictionary.useLetters(*table.classes);
-    wordContext = WordContext{&table,  word,
-                              length,  &dictionary,
-                              0,       0,
-                              false,   dictionary.ranksSpellings(),
-                              nullptr, -1,
-                              nullptr, 0,
-                              false,   classifyWordCase(*table.classes, word, length) == WC_CAPITAL,
-                              -1,      byPieces};
+    wordContext = WordContext{&table,   word,
+                              length,   &dictionary,
+                              0,        0,
+                              false,    dictionary.ranksSpellings(),
+                              nullptr,  -1,
+                              nullptr,  0,
+                              false,    classifyWordCase(*table.classes, word, length) == WC_CAPITAL,
+                              kNoScore, byPieces,
+                              &buffer};
     casePiecesOfPath = [](unsigned char* bytes) { casePath(pathInTest, bytes); };
     CandidateText* chosen = nullptr;
     bool accepted = false; // `chosen` is a spelling the dictionary took

@@ -25,9 +25,13 @@ struct WordContext {
     int32_t scratchCapacity;
     bool shortOfMemory; // stopped because memory could not be had, not by a limit
     bool capitalised;   // the Latin word has a capital first letter and no other capital
-    int32_t bestScore;  // while ranking: the best's class, above every class when held capitalised
+    int32_t bestScore;  // while ranking: the best's class, above every class when held capitalised, less
+                        // the table's cost of an unusual spelling; kNoScore while there is none
     bool byPieces;      // each candidate kept is cased piece by piece (casePiece)
+    TextBuffer* output; // where the word is written: room to write a candidate back in Latin, then let go
 };
+
+constexpr int32_t kNoScore = INT32_MIN;
 
 extern WordContext wordContext;
 // Cases a kept candidate by the pieces of the path in test, when the word is cased by pieces: each search

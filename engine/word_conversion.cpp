@@ -36,6 +36,23 @@ bool ConversionTable::appendDefaultSpelling(const unsigned char* word, int32_t l
                     upperEmitted, byPieces);
 }
 
+bool ConversionTable::writesAs(const unsigned char* cyrillic, int32_t length, const unsigned char* latin,
+                               int32_t latinLength, TextBuffer& scratch) {
+    const uint32_t start = scratch.length;
+    ConversionTrace* const told = trace;
+    trace = nullptr;
+    bool upperEmitted = false;
+    const bool written = scanWord(cyrToLatRules, cyrToLatCount, false, ruleIndex(CyrToLat), cyrillic, length,
+                                  scratch, upperEmitted, false);
+    trace = told;
+    bool same = !written || scratch.length - start == static_cast<uint32_t>(latinLength);
+    for (int32_t i = 0; written && same && i < latinLength; ++i)
+        same = lowerChar(*classes, scratch.data[start + static_cast<uint32_t>(i)]) ==
+               lowerChar(*classes, latin[i]);
+    scratch.length = start;
+    return same;
+}
+
 bool ConversionTable::convertWordOfCase(Direction direction, const unsigned char* word, int32_t length,
                                         WordCase wordCase, TextBuffer& buffer) {
     const uint32_t start = buffer.length;

@@ -3,6 +3,7 @@
 
 #include "engine/char_classes.h"
 #include "engine/utf8.h"
+#include "tables/option_values.h"
 #include "tables/table_lines.h"
 #include "tables/table_registry.h"
 #include "tables/text_index.h"
@@ -134,15 +135,37 @@ private:
 
     void optionsLine(const char* piece) {
         const char* at = skipBlanks(piece);
-        const char key[] = "NonTransBoundingChar";
         std::string name;
         for (; *at && *at != '=' && *at != '\n' && *at != '\r'; ++at)
             name += *at;
         while (!name.empty() && hasClass(static_cast<unsigned char>(name.back()), CC_BLANK))
             name.pop_back();
-        if (*at == '=' && equalsAsciiIgnoreCase(name.c_str(), key) && table_ >= 0 &&
-            tables[static_cast<size_t>(table_)].boundingLine == 0)
-            tables[static_cast<size_t>(table_)].boundingLine = lines_.line;
+        if (*at != '=' || table_ < 0)
+            return;
+        TableLines& table = tables[static_cast<size_t>(table_)];
+        std::string value = skipBlanks(at + 1);
+        while (!value.empty() && (hasClass(static_cast<unsigned char>(value.back()), CC_BLANK) ||
+                                  value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        // Only the first line of a key is read.
+        bool known = true;
+        if (equalsAsciiIgnoreCase(name.c_str(), "NonTransBoundingChar") && table.boundingLine == 0) {
+            table.boundingLine = lines_.line;
+        } else if (equalsAsciiIgnoreCase(name.c_str(), "MixedCase") && !table.seenMixedCase) {
+            table.seenMixedCase = true;
+            mixedCaseByPieces(value.c_str(), &known);
+            if (!known)
+                warn(format("\"%s\" is no value of MixedCase (Pieces): mixed-case words keep the case of "
+                            "the letters at the same places",
+                            value));
+        } else if (equalsAsciiIgnoreCase(name.c_str(), "UnusualSpelling") && !table.seenUnusualSpelling) {
+            table.seenUnusualSpelling = true;
+            unusualSpellingCost(value.c_str(), &known);
+            if (!known)
+                warn(format("\"%s\" is no value of UnusualSpelling (a percentage from 1 to 100): no "
+                            "spelling is held against",
+                            value));
+        }
     }
 
     const TableRegistry& registry_;

@@ -30,7 +30,9 @@ std::string numberText(int32_t n);
 // Where a table's sections begin, as the line pass finds them.
 struct TableLines {
     int32_t firstHeader = 0;
-    int32_t boundingLine = 0; // the NonTransBoundingChar line of its Options section, 0 when none
+    int32_t boundingLine = 0;         // the NonTransBoundingChar line of its Options section, 0 when none
+    bool seenMixedCase = false;       // its Options section has had a MixedCase line
+    bool seenUnusualSpelling = false; // and an UnusualSpelling line
 };
 
 // Reads the whole stream line by line, adding what it finds to `findings`; `tables` then holds, by the

@@ -4,6 +4,7 @@
 #include "engine/char_classes.h"
 #include "engine/utf8.h"
 #include "platform/profile.h"
+#include "tables/option_values.h"
 #include "tables/table_lines.h"
 #include "tables/utf8_rules.h"
 
@@ -287,9 +288,11 @@ void LoadTable(FILE* stream, const SectionIndex* sections, const ProfileSnapshot
         applySectionsInOrder(lines, name, table);
     }
     // Any other value, or none, keeps the proportional case of mixed-case words.
-    char mixedCase[16];
-    readOption("MixedCase", mixedCase, sizeof mixedCase);
-    table.casesPieces = equalsAsciiIgnoreCase(mixedCase, "Pieces");
+    char value[16];
+    readOption("MixedCase", value, sizeof value);
+    table.casesPieces = mixedCaseByPieces(value);
+    readOption("UnusualSpelling", value, sizeof value);
+    table.unusualSpellingCost = unusualSpellingCost(value);
     readDictionaryFile(readOption, table);
     table.boundingChar = boundingCode(table.alphabet(), bounding);
     table.sortRules();

@@ -149,6 +149,34 @@ TEST(SpellingVariants, RankingWritesTheFirstAcceptedSpellingOfTheHighestClass) {
     EXPECT_EQ(utf8(latin(*table, "Sh")), "Сх");
 }
 
+TEST(SpellingVariants, ASpellingTheTableWritesOtherwisePaysItsCostAgainstItsClass) {
+    // й is written y; i, the spelling of и, may stand for it too.
+    auto table = commonTable({{"к", "k"}, {"о", "o"}, {"и", "i"}, {"й", "y"}, {"т", "t"}});
+    table->addLatToCyrRule("i", cp1251("й").c_str(), 0);
+    table->sortRules();
+    struct Case {
+        int32_t cost;
+        std::map<std::string, int32_t> classes;
+        const char* word;
+        const char* written;
+    };
+    const std::map<std::string, int32_t> close = {{"които", 89}, {"който", 103}}; // 14 classes apart
+    const Case cases[] = {
+        {0, close, "koito", "който"},
+        {16, close, "koito", "които"},
+        {16, close, "Koito", "Които"}, // letters compared without case
+        {16, close, "koyto", "който"}, // written as the table writes it
+        {16, {{"които", 80}, {"който", 103}}, "koito", "който"},
+        {16, {{"който", 0}}, "koito", "който"}, // still a word, though it scores below class 0
+    };
+    for (const Case& c : cases) {
+        table->unusualSpellingCost = c.cost;
+        RankedList dictionary(c.classes);
+        Installed installed(dictionary);
+        EXPECT_EQ(utf8(latin(*table, c.word)), c.written) << c.word << " at cost " << c.cost;
+    }
+}
+
 // The choice against its definition, on random tables: ask every candidate, then take the first accepted
 // one of the highest class (ranked) or the first accepted one (not ranked), else the default spelling.
 TEST(SpellingVariants, ChoiceFollowsItsDefinitionOnRandomTablesWithAndWithoutRanking) {
@@ -411,7 +439,8 @@ TEST(VariantTree, DestroyReleasesEveryNodeOnceAfterTheNodesBelowIt) {
                                   false,
                                   false,
                                   -1,
-                                  false};
+                                  false,
+                                  nullptr};
         VariantTree tree;
         ASSERT_TRUE(tree.build(nextAlternative, firstMatchAfter, [] { return wordContext.stopped; }));
         released.clear();

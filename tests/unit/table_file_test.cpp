@@ -554,3 +554,30 @@ TEST(TableFile, AFileThatNamesNoDictionaryGivesEveryTableTheBulgarianLexicon) {
         EXPECT_STREQ(registry.tables[1].dictionaryFile, c.second) << c.options;
     }
 }
+
+TEST(TableFile, WordAndNumberOptionsReadAsTheCheckJudgesThem) {
+    struct Case {
+        const char* options;
+        bool byPieces;
+        int32_t cost; // frequency classes, 16 to a doubling
+    };
+    const Case cases[] = {
+        {"", false, 0},
+        {"MixedCase=pieces\nUnusualSpelling=50\n", true, 16},
+        {"MixedCase=Piece\nUnusualSpelling=25%\n", false, 32},
+        {"UnusualSpelling=100\n", false, 0},
+        {"UnusualSpelling=1\n", false, 106},
+        {"UnusualSpelling=0\n", false, 0},
+        {"UnusualSpelling=101\n", false, 0},
+        {"UnusualSpelling=50 %\n", false, 0},
+        {"UnusualSpelling=half\n", false, 0},
+        {"UnusualSpelling=50\nUnusualSpelling=25\n", false, 16}, // the first line is read
+    };
+    for (const Case& c : cases) {
+        const TableFile file(std::string("[A:Common]\nа a\n[A:Options]\n") + c.options);
+        TableRegistry registry;
+        ASSERT_TRUE(reload(registry, file).found);
+        EXPECT_EQ(registry.tables[0].casesPieces, c.byPieces) << c.options;
+        EXPECT_EQ(registry.tables[0].unusualSpellingCost, c.cost) << c.options;
+    }
+}

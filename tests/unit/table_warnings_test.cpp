@@ -92,6 +92,12 @@ TEST(TableWarnings, FindsWhatWillNotDoWhatItsAuthorMeant) {
         {"[T:Common]\nа a\n[T:Options]\nNonTransBoundingChar=#\n", 4, "is a pattern character"},
         {"[T:Common]\nа a\n[T:Options]\nNonTransBoundingChar=~~\n", 4, "only its first character counts"},
         {"[T:Common]\nа a\n[T:Options]\nNonTransBoundingChar=\"\x98\"\n", 4, "no character for"},
+        // Only the first line of a key is read, and told.
+        {"[T:Common]\nа a\n[T:Options]\nMixedCase=Piece\nMixedCase=Pieces\n", 4,
+         "\"Piece\" is no value of MixedCase"},
+        {"[T:Common]\nа a\n[T:Options]\nUnusualSpelling=0\n", 4, "\"0\" is no value of UnusualSpelling"},
+        {"[T:Common]\nа a\n[T:Options]\nUnusualSpelling=101%\n", 4, "\"101%\" is no value"},
+        {"[T:Common]\nа a\n[T:Options]\nUnusualSpelling=half\n", 4, "\"half\" is no value"},
         {"[T:Lat2Cyr]\nsh ш\n^s с\n", 2,
          "default spelling of \"sh\" is \"сh\", not \"ш\": \"^s с\" at line 3"},
         {"[T:Common]\nс s\nх h\n[T:Lat2Cyr]\nsh ш\n^s с\n", 5, "\"^s с\" at line 6 comes first"},
@@ -127,7 +133,7 @@ TEST(TableWarnings, SaysNothingOfASoundFile) {
                         "[T:Common]\n; Cyrillic Latin\nа a\nъ a\nщ sht\nь ^\nия^ ia^\nх h\nс s\nш sh\n"
                         "[T:Lat2Cyr]\na а\nsht щ\n"
                         "[T:Cyr2Lat]\nщ sht\n"
-                        "[T:Options]\nNonTransBoundingChar=~\n"
+                        "[T:Options]\nNonTransBoundingChar=~\nMixedCase=pieces\nUnusualSpelling=40%\n"
                         // A word-start form of the same letters, and an apostrophe that joins a word.
                         "[U:Common]\nи y\n^й ^y\n[U:Cyr2Lat]\n' ^\n[U:Options]\nCyrillicLetters=All\n";
     EXPECT_EQ(joined(check(sound)), "");

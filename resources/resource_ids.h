@@ -80,6 +80,7 @@
 #define IDS_DICTIONARY_LABEL 183 // the check box's label
 #define IDS_DICTIONARY_TIP 184   // its tooltip
 #define IDS_TABLE_DICTIONARY_LEXICON_OFF 185
+#define IDS_DICTIONARY_MENU_ITEM 186 // the context menu's item
 
 // Commands of the tool window: each is the control id, the menu command and the string id of its tooltip
 #define CMD_CYR_TO_LAT 40001

@@ -39,8 +39,12 @@ NOTIFYICONDATAA NotifyRecord(HWND window, UINT iconId) {
 
 HWND DictionaryCheckBox() { return GetDlgItem(AppState.mainWindow, CMD_USE_DICTIONARY); }
 
-// The item follows the check box, and the option follows it too; grey while the box is disabled.
+// The item follows the check box, its text and state, and the option follows it too; grey while the box is
+// disabled.
 void AdjustDictionaryItem(HMENU menu) {
+    std::string text = DictionaryOptionText(IDS_DICTIONARY_MENU_ITEM);
+    if (!text.empty())
+        SetMenuItemString(menu, CMD_USE_DICTIONARY, &text[0]);
     if (!IsWindowEnabled(DictionaryCheckBox())) {
         EnableMenuItem(menu, CMD_USE_DICTIONARY, MF_BYCOMMAND | MF_GRAYED);
         return;

@@ -123,6 +123,20 @@ const PrefixFilter* WindowDictionary::prefixFilter() {
     return siblingDecides_ ? nullptr : tableLexicon.prefixFilter();
 }
 
+std::string DictionaryOptionText(UINT formatId) {
+    UseActiveTableDictionary();
+    if (bulgarian || !activeTable())
+        return "";
+    char format[64] = "";
+    LoadStringA(AppState.instance, formatId, format, sizeof format);
+    std::string name;
+    for (const char* c = tableRegistry.names[tableRegistry.activeIndex]; *c; ++c)
+        name += *c == '&' ? std::string("&&") : std::string(1, *c); // no access key of its own
+    char text[300] = "";
+    std::snprintf(text, sizeof text, format, name.c_str());
+    return text;
+}
+
 bool DictionaryAvailable() {
     return (ActiveTableIsBulgarian() && SpellerSession::isSiblingRunning()) || tableLexicon.loaded();
 }
@@ -157,23 +171,12 @@ namespace {
 void setDictionaryCheckBox() {
     UseActiveTableDictionary();
     const bool available = DictionaryAvailable();
-    // A Bulgarian table keeps the template's label; another names its table.
+    // A Bulgarian table keeps the template's label.
     static char bulgarianLabel[100] = ""; // the template's
     if (!bulgarianLabel[0])
         GetWindowTextA(checkBox(), bulgarianLabel, sizeof bulgarianLabel);
-    char label[300] = "";
-    const ConversionTable* table = activeTable();
-    if (bulgarian || !table) {
-        std::strcpy(label, bulgarianLabel);
-    } else {
-        char format[64] = "";
-        LoadStringA(AppState.instance, IDS_DICTIONARY_LABEL, format, sizeof format);
-        std::string name;
-        for (const char* c = tableRegistry.names[tableRegistry.activeIndex]; *c; ++c)
-            name += *c == '&' ? std::string("&&") : std::string(1, *c); // no access key of its own
-        std::snprintf(label, sizeof label, format, name.c_str());
-    }
-    SetWindowTextA(checkBox(), label);
+    const std::string label = DictionaryOptionText(IDS_DICTIONARY_LABEL);
+    SetWindowTextA(checkBox(), label.empty() ? bulgarianLabel : label.c_str());
     EnableWindow(checkBox(), available ? TRUE : FALSE);
     CheckDlgButton(AppState.mainWindow, CMD_USE_DICTIONARY,
                    available && AppState.useDictionary ? BST_CHECKED : BST_UNCHECKED);

@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 // A table's dictionary is the lexicon that Dictionary= in its options names. A table whose lexicon is
 // MORVANE.LEX is Bulgarian: for it alone the sibling speller, which is Bulgarian, is asked too.
 // In force while the tool window's dictionary check box is checked and the active table's lexicon was
@@ -52,6 +54,10 @@ bool SiblingSpellerWanted();
 // Whether the dictionary option can do anything for the active table: its lexicon was loaded or, for a
 // Bulgarian table, the sibling runs.
 bool DictionaryAvailable();
+
+// The dictionary option's text for the active table, from a string resource with "%s" for the table's name
+// (its language); "" for a Bulgarian table, whose control keeps the template's own text.
+std::string DictionaryOptionText(UINT formatId);
 
 // Brings the check box to the active table: its label names the table's language, and it is disabled
 // while the option can do nothing; while it is disabled the option is kept for the next table that has a

@@ -196,6 +196,31 @@ TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
     }
 }
 
+// The context menu's dictionary item, opened by a right click on the bare strip under the check box and
+// closed again; empty when no menu showed. A menu read as Wine closes it reads freed text: an item counts
+// when a second reading finds the menu open with the same item.
+MenuItem dictionaryMenuItem(HWND tool, Inspector& inspector) {
+    const RECT r = windowRect(tool);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        parkPointer(); // a pointer that does not move onto the window may find it deaf
+        if (!xdotool("mousemove " + std::to_string(r.left + 8) + " " + std::to_string(r.bottom - 6) +
+                     " sleep 0.1 mousedown 3 sleep 0.2 mouseup 3"))
+            break;
+        const MenuItem* first = itemOf(waitForOpenMenu(inspector), CMD_USE_DICTIONARY);
+        const MenuItem found = first ? *first : MenuItem{};
+        const std::vector<MenuItem> again = openMenu(inspector);
+        const MenuItem* second = itemOf(again, CMD_USE_DICTIONARY);
+        const bool steady = first && second && second->text == found.text && second->grayed == found.grayed &&
+                            second->checked == found.checked;
+        xdotool("key Escape");
+        waitUntil([&] { return openMenu(inspector).empty(); }, 5000);
+        Sleep(500); // Wine's menu window goes some time after its menu
+        if (steady)
+            return found;
+    }
+    return MenuItem{};
+}
+
 // Each table has its own dictionary: the check box names the table's language, and is disabled for a
 // table without one (Macedonian names none; MORVANE-RU.LEX is not beside the program), the stored option
 // kept meanwhile.
@@ -241,6 +266,37 @@ TEST_F(Dictionary, TheCheckBoxFollowsTheTablesDictionary) {
     }
     EXPECT_EQ(morvane.close(), 0);
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), "true");
+}
+
+// The context menu's item follows the check box: the table's language, grey for a table without a
+// dictionary, ticked as the box is. The program starts for each table: under Wine, after other scenarios,
+// a menu opened again in the same run closed as it opened.
+TEST_F(Dictionary, TheMenuItemFollowsTheTablesDictionary) {
+    const std::string folder = scratchFolder("table-dictionary-menu");
+    writeFile(folder + "\\MORVANE-UK.LEX", readFile(MORVANE_LEXICON_UK_FILE));
+    const struct {
+        const char* table;
+        const char* item;
+        bool enabled;
+    } cases[] = {
+        {"Russian", "Use Russian dictionary", false},
+        {"Ukrainian", "Use Ukrainian dictionary", true},
+        {"Macedonian", "Use Macedonian dictionary", false},
+        {"Bulgarian chat", "Use &Bulgarian dictionary", true},
+    };
+    for (const auto& c : cases) {
+        StartOptions options = withSettings(std::string("ActiveTable=") + c.table + "\r\n");
+        options.lexicon = builtLexicon();
+        Morvane morvane;
+        ASSERT_TRUE(morvane.start(folder, options)) << c.table;
+        Inspector inspector(morvane.window);
+        ASSERT_TRUE(inspector.installed());
+        const MenuItem item = dictionaryMenuItem(morvane.window, inspector);
+        EXPECT_EQ(item.text, c.item) << c.table;
+        EXPECT_EQ(item.grayed, !c.enabled) << c.table;
+        EXPECT_EQ(item.checked, c.enabled) << c.table;
+        EXPECT_EQ(morvane.close(), 0);
+    }
 }
 
 // A damaged lexicon is reported and left aside: the program runs as without it.

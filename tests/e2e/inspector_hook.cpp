@@ -61,6 +61,10 @@ HWND ShownWindowOfClass(const char* className) {
 std::string DescribeMenu() {
     HWND menuWindow = ShownWindowOfClass("#32768");
     HMENU menu = menuWindow ? reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+    // Wine may leave the menu's window shown a while after the menu is destroyed: no menu, whose text
+    // would be read from freed memory.
+    if (menu && !IsMenu(menu))
+        menu = nullptr;
     std::string lines;
     for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
         lines += MenuItemLine(menuWindow, menu, i) + "\n";

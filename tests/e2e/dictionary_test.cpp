@@ -5,6 +5,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/unit/test_support.h"
+#include "ui/tray.h"
 
 #include <cstdio>
 
@@ -196,16 +197,13 @@ TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
     }
 }
 
-// The context menu's dictionary item, opened by a right click on the bare strip under the check box and
-// closed again; empty when no menu showed. A menu read as Wine closes it reads freed text: an item counts
-// when a second reading finds the menu open with the same item.
+// The context menu's dictionary item, the menu opened as a right click on the tray icon opens it (at the
+// pointer, parked away from the window) and closed again; empty when no menu showed. A menu read as Wine
+// closes it reads freed text: an item counts when a second reading finds the same.
 MenuItem dictionaryMenuItem(HWND tool, Inspector& inspector) {
-    const RECT r = windowRect(tool);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        parkPointer(); // a pointer that does not move onto the window may find it deaf
-        if (!xdotool("mousemove " + std::to_string(r.left + 8) + " " + std::to_string(r.bottom - 6) +
-                     " sleep 0.1 mousedown 3 sleep 0.2 mouseup 3"))
-            break;
+        parkPointer();
+        PostMessageA(tool, MSG_TRAY_CALLBACK, kTrayIconId, WM_RBUTTONDOWN);
         const MenuItem* first = itemOf(waitForOpenMenu(inspector), CMD_USE_DICTIONARY);
         const MenuItem found = first ? *first : MenuItem{};
         const std::vector<MenuItem> again = openMenu(inspector);
@@ -214,7 +212,6 @@ MenuItem dictionaryMenuItem(HWND tool, Inspector& inspector) {
                             second->checked == found.checked;
         xdotool("key Escape");
         waitUntil([&] { return openMenu(inspector).empty(); }, 5000);
-        Sleep(500); // Wine's menu window goes some time after its menu
         if (steady)
             return found;
     }
@@ -269,34 +266,41 @@ TEST_F(Dictionary, TheCheckBoxFollowsTheTablesDictionary) {
 }
 
 // The context menu's item follows the check box: the table's language, grey for a table without a
-// dictionary, ticked as the box is. The program starts for each table: under Wine, after other scenarios,
-// a menu opened again in the same run closed as it opened.
+// dictionary, ticked as the box is.
 TEST_F(Dictionary, TheMenuItemFollowsTheTablesDictionary) {
     const std::string folder = scratchFolder("table-dictionary-menu");
     writeFile(folder + "\\MORVANE-UK.LEX", readFile(MORVANE_LEXICON_UK_FILE));
+    StartOptions options;
+    options.lexicon = builtLexicon();
+    Morvane morvane;
+    ASSERT_TRUE(morvane.start(folder, options));
+    Inspector inspector(morvane.window);
+    ASSERT_TRUE(inspector.installed());
     const struct {
         const char* table;
         const char* item;
         bool enabled;
     } cases[] = {
-        {"Russian", "Use Russian dictionary", false},
         {"Ukrainian", "Use Ukrainian dictionary", true},
         {"Macedonian", "Use Macedonian dictionary", false},
         {"Bulgarian chat", "Use &Bulgarian dictionary", true},
+        {"Russian", "Use Russian dictionary", false},
+        {"Ukrainian", "Use Ukrainian dictionary", true},
     };
+    HWND combo = GetDlgItem(morvane.window, IDC_TABLE_COMBO);
     for (const auto& c : cases) {
-        StartOptions options = withSettings(std::string("ActiveTable=") + c.table + "\r\n");
-        options.lexicon = builtLexicon();
-        Morvane morvane;
-        ASSERT_TRUE(morvane.start(folder, options)) << c.table;
-        Inspector inspector(morvane.window);
-        ASSERT_TRUE(inspector.installed());
+        const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(c.table));
+        ASSERT_NE(index, CB_ERR) << c.table;
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(morvane.window, WM_COMMAND, MAKEWPARAM(IDC_TABLE_COMBO, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
         const MenuItem item = dictionaryMenuItem(morvane.window, inspector);
         EXPECT_EQ(item.text, c.item) << c.table;
         EXPECT_EQ(item.grayed, !c.enabled) << c.table;
         EXPECT_EQ(item.checked, c.enabled) << c.table;
-        EXPECT_EQ(morvane.close(), 0);
     }
+    EXPECT_EQ(morvane.close(), 0);
 }
 
 // A damaged lexicon is reported and left aside: the program runs as without it.

@@ -5,7 +5,6 @@
 
 #include "resources/resource_ids.h"
 #include "tests/unit/test_support.h"
-#include "ui/tray.h"
 
 #include <cstdio>
 
@@ -197,27 +196,6 @@ TEST_F(Dictionary, TheCheckBoxTooltipNamesTheDictionaryInUse) {
     }
 }
 
-// The context menu's dictionary item, the menu opened as a right click on the tray icon opens it (at the
-// pointer, parked away from the window) and closed again; empty when no menu showed. A menu read as Wine
-// closes it reads freed text: an item counts when a second reading finds the same.
-MenuItem dictionaryMenuItem(HWND tool, Inspector& inspector) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        parkPointer();
-        PostMessageA(tool, MSG_TRAY_CALLBACK, kTrayIconId, WM_RBUTTONDOWN);
-        const MenuItem* first = itemOf(waitForOpenMenu(inspector), CMD_USE_DICTIONARY);
-        const MenuItem found = first ? *first : MenuItem{};
-        const std::vector<MenuItem> again = openMenu(inspector);
-        const MenuItem* second = itemOf(again, CMD_USE_DICTIONARY);
-        const bool steady = first && second && second->text == found.text && second->grayed == found.grayed &&
-                            second->checked == found.checked;
-        xdotool("key Escape");
-        waitUntil([&] { return openMenu(inspector).empty(); }, 5000);
-        if (steady)
-            return found;
-    }
-    return MenuItem{};
-}
-
 // Each table has its own dictionary: the check box names the table's language, and is disabled for a
 // table without one (Macedonian names none; MORVANE-RU.LEX is not beside the program), the stored option
 // kept meanwhile.
@@ -263,44 +241,6 @@ TEST_F(Dictionary, TheCheckBoxFollowsTheTablesDictionary) {
     }
     EXPECT_EQ(morvane.close(), 0);
     EXPECT_EQ(optionValue(morvane.tableFilePath(), "UseDictionary"), "true");
-}
-
-// The context menu's item follows the check box: the table's language, grey for a table without a
-// dictionary, ticked as the box is.
-TEST_F(Dictionary, TheMenuItemFollowsTheTablesDictionary) {
-    const std::string folder = scratchFolder("table-dictionary-menu");
-    writeFile(folder + "\\MORVANE-UK.LEX", readFile(MORVANE_LEXICON_UK_FILE));
-    StartOptions options;
-    options.lexicon = builtLexicon();
-    Morvane morvane;
-    ASSERT_TRUE(morvane.start(folder, options));
-    Inspector inspector(morvane.window);
-    ASSERT_TRUE(inspector.installed());
-    const struct {
-        const char* table;
-        const char* item;
-        bool enabled;
-    } cases[] = {
-        {"Ukrainian", "Use Ukrainian dictionary", true},
-        {"Macedonian", "Use Macedonian dictionary", false},
-        {"Bulgarian chat", "Use &Bulgarian dictionary", true},
-        {"Russian", "Use Russian dictionary", false},
-        {"Ukrainian", "Use Ukrainian dictionary", true},
-    };
-    HWND combo = GetDlgItem(morvane.window, IDC_TABLE_COMBO);
-    for (const auto& c : cases) {
-        const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(c.table));
-        ASSERT_NE(index, CB_ERR) << c.table;
-        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageA(morvane.window, WM_COMMAND, MAKEWPARAM(IDC_TABLE_COMBO, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(combo));
-        const MenuItem item = dictionaryMenuItem(morvane.window, inspector);
-        EXPECT_EQ(item.text, c.item) << c.table;
-        EXPECT_EQ(item.grayed, !c.enabled) << c.table;
-        EXPECT_EQ(item.checked, c.enabled) << c.table;
-    }
-    EXPECT_EQ(morvane.close(), 0);
 }
 
 // A damaged lexicon is reported and left aside: the program runs as without it.

@@ -84,7 +84,7 @@ public:
 };
 
 // What the engine wrote in place of the word and why, as its trace told it.
-std::string reasonText(const SpellingChoice& choice) {
+std::string reasonText(const SpellingChoice& choice, int32_t unusualCost) {
     const std::string best = choice.isDefault
                                  ? "the default spelling"
                                  : "the first accepted spelling of the highest frequency class (" +
@@ -93,7 +93,10 @@ std::string reasonText(const SpellingChoice& choice) {
     case SpellingReason::FirstAccepted: return "the first spelling the dictionary accepts";
     case SpellingReason::HighestClass:
         return "the first accepted spelling of the highest frequency class (" +
-               std::to_string(choice.frequencyClass) + ")";
+               std::to_string(choice.frequencyClass) + ")" +
+               (unusualCost > 0 ? ", a spelling the table writes otherwise counted " +
+                                      std::to_string(unusualCost) + " lower"
+                                : "");
     case SpellingReason::NoneAccepted: return "no candidate is a word: the default spelling";
     case SpellingReason::CheckBound: return "the word has too many spellings to try them all: " + best;
     case SpellingReason::Memory: return "memory ran out before every spelling was tried: " + best;
@@ -208,13 +211,35 @@ private:
         for (const Candidate& candidate : dictionary_->candidates) {
             std::string verdict = candidate.accepted ? "a word" : "not a word";
             if (candidate.accepted && candidate.frequencyClass >= 0)
-                verdict += ", frequency class " + std::to_string(candidate.frequencyClass);
+                verdict +=
+                    ", frequency class " + std::to_string(candidate.frequencyClass) + unusualNote(candidate);
             line("    " + std::to_string(++number) + ". " + shown(candidate.text) + "  " + verdict);
         }
         if (dictionary_->beyond > 0)
             line("    ... and " + std::to_string(dictionary_->beyond) + " more tried, not shown");
-        const std::string why = reasonText(choice_);
+        const std::string why = reasonText(choice_, table_.unusualSpellingCost);
         line("  chosen: " + shown(result) + ", " + why);
+    }
+
+    // A spelling the table would write otherwise in Latin than the word was typed pays UnusualSpelling's
+    // cost.
+    std::string unusualNote(const Candidate& candidate) {
+        if (table_.unusualSpellingCost <= 0)
+            return "";
+        TextBuffer scratch;
+        scratch.open(static_cast<uint32_t>(candidate.text.size() * 4 + 16));
+        const bool usual =
+            !scratch.handle || table_.writesAs(reinterpret_cast<const unsigned char*>(candidate.text.c_str()),
+                                               static_cast<int32_t>(candidate.text.size()),
+                                               reinterpret_cast<const unsigned char*>(word_.c_str()),
+                                               static_cast<int32_t>(word_.size()), scratch);
+        if (scratch.handle) {
+            scratch.finish();
+            freeBlock(scratch.handle);
+        }
+        return usual ? ""
+                     : ", " + std::to_string(candidate.frequencyClass - table_.unusualSpellingCost) +
+                           " as spelt (the table writes it otherwise)";
     }
 
     ConversionTable& table_;

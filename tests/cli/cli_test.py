@@ -478,6 +478,18 @@ class Cli(unittest.TestCase):
         _, converted, _ = self.run_cli("--to-cyrillic", "--dictionary", "words.txt", stdin=b"Kashta kasha")
         self.assertEqual(converted.decode(), "Къща каша")
 
+    # "Bulgarian chat" holds a spelling against its word when the table writes it otherwise: й is y there.
+    def test_a_spelling_the_table_writes_otherwise_counts_lower_and_explain_says_so(self):
+        self.write("counts.txt", "които\t10\nкойто\t15\n".encode())
+        args = ["--to-cyrillic", "--table", "Bulgarian chat", "--dictionary", "counts.txt"]
+        code, out, err = self.run_cli(*args, stdin=b"koito koyto")
+        self.assertEqual((code, err, out.decode()), (0, b"", "които който"))
+        code, out, _ = self.run_cli("--explain", *args, stdin=b"koito")
+        text = out.decode()
+        self.assertIn("който  a word, frequency class 63, 47 as spelt (the table writes it otherwise)", text)
+        self.assertIn("chosen: които, the first accepted spelling of the highest frequency class (54), a spelling "
+                      "the table writes otherwise counted 16 lower", text)
+
     # What --explain says was chosen is what the conversion writes, and the default spelling only when
     # it is: at the bound of the spellings tried too, where the best accepted so far is written.
     @unittest.skipUnless(LEXICON, "the build's MORVANE.LEX is not given")

@@ -80,8 +80,9 @@ def lexicon_words(path):
     """The words of a lexicon, for a plain word list of them."""
     data = open(path, "rb").read()
     count, buckets, text_size = struct.unpack("<3I", data[8:20])
+    groups = struct.unpack("<I", data[28:32])[0]  # the prefix filter's (format 4), 8 bytes each
     blocks = min(16384, max(1, buckets // 32))
-    at = 32 + 4 * (buckets + 1) + 64 * blocks
+    at = 32 + 4 * (buckets + 1) + 64 * blocks + 8 * groups
     words = []
     while at < len(data):
         length = data[at]

@@ -139,20 +139,18 @@ void toCapitals(const CharClassTable& classes, unsigned char* from, const unsign
 struct FlowRun {
     const unsigned char* text;
     unsigned char* at;
-    unsigned char* wordOut; // where the word's output began
     const FlowEntry* row;
 };
 
-// Runs the rows from `run` until an entry that goes the long way or too little room for two positions:
+// Runs the rows from `run` until an entry that goes the long way or too little room for four positions:
 // the room is checked once for a stretch, each position writes at most four bytes. Out of line, so
 // that its few variables have the registers to themselves.
 [[gnu::noinline]] FlowRun runRows(const FlowEntry* rows, FlowRun run, const unsigned char* end) {
     const unsigned char* s = run.text;
     unsigned char* at = run.at;
-    unsigned char* wordOut = run.wordOut;
     const FlowEntry* current = run.row;
-    // Each position takes at least one byte of the text: two more before the limit fit in the room.
-    const ptrdiff_t positions = (end - at) / 4 - 1;
+    // Each position takes at least one byte of the text: four more before the limit fit in the room.
+    const ptrdiff_t positions = (end - at) / 4 - 3;
     const unsigned char* const limit = s + (positions > 0 ? positions : 0);
     // One position; false at an entry that goes the long way.
     auto step = [&]() {
@@ -166,16 +164,32 @@ struct FlowRun {
             if (length < 0)
                 return false;
         }
-        wordOut = current == rows ? at : wordOut;
         std::memcpy(at, entry->bytes, 4);
         at += length;
         s += entry->consumed;
         current = rows + entry->rowAt;
         return true;
     };
-    while (s < limit && step() && step()) {
+    while (s < limit && step() && step() && step() && step()) {
     }
-    return {s, at, wordOut, current};
+    return {s, at, current};
+}
+
+// How many bytes the rows wrote for the word from `from` up to p, which they took from its start.
+size_t writtenByRows(const FlowEntry* rows, const unsigned char* text, size_t from, size_t p) {
+    const FlowEntry* current = rows;
+    size_t written = 0;
+    for (size_t s = from; s < p;) {
+        const FlowEntry* entry = current + text[s];
+        if (entry->length == kFlowByNext)
+            entry = rows + entry->rowAt + text[s + 1];
+        if (entry->length < 0) // not taken by the rows: cannot be, and must not loop
+            break;
+        written += static_cast<size_t>(entry->length);
+        s += entry->consumed;
+        current = rows + entry->rowAt;
+    }
+    return written;
 }
 
 // Converts from p, a word's start or a byte between words, until a position the word-by-word scan has
@@ -190,17 +204,29 @@ size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan&
     const size_t first = p;
     unsigned char* at = out.at;
     unsigned char* const end = out.end;
-    unsigned char* wordOut = at; // where the word's output began
     size_t wordIn = p;
+    // Where the word's output began, worked out only when it is needed: the rows alone took the word up
+    // to the first position the long way took in it, where it wrote from `firstOut`.
+    unsigned char* wordOut = at;
+    size_t wordOutOf = p;
+    size_t firstIn = p;
+    unsigned char* firstOut = at;
+    size_t firstOf = SIZE_MAX;
+    auto wordOutNow = [&]() {
+        if (wordIn != wordOutOf) {
+            wordOut = firstOut - writtenByRows(flow.rows, text, wordIn, firstIn);
+            wordOutOf = wordIn;
+        }
+        return wordOut;
+    };
     uint16_t row = kStartRow;
     bool redo = false;
     for (;;) {
         {
-            FlowRun run{text + p, at, wordOut, flow.rows + row * 256};
+            FlowRun run{text + p, at, flow.rows + row * 256};
             run = runRows(flow.rows, run, end);
             p = static_cast<size_t>(run.text - text);
             at = run.at;
-            wordOut = run.wordOut;
             row = static_cast<uint16_t>((run.row - flow.rows) / 256);
         }
         const unsigned char here = text[p];
@@ -209,11 +235,14 @@ size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan&
             continue;
         }
         // The long way, for one position.
-        if (row == kStartRow)
-            wordOut = at;
         bool capitals = isUpperRow(row);
         const unsigned char before = row == kStartRow ? 0 : flow.classes[text[p - 1]];
         wordIn = row == kStartRow ? p : wordStartBefore(flow, text, first, p);
+        if (wordIn != firstOf) {
+            firstOf = wordIn;
+            firstIn = p;
+            firstOut = at;
+        }
         const unsigned char hereFlags = flow.classes[here];
         if (here == 0)
             break;
@@ -264,14 +293,14 @@ size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan&
         } else if (hereFlags & CC_UPPER || coversUpper(flow, text, p, consumed)) {
             if (before == 0 && hereFlags & CC_UPPER && !coversUpper(flow, text, p, consumed)) {
                 // A capital: its first byte is the word's first, unless the word is not one.
-                if (at == wordOut) {
+                if (at == wordOutNow()) {
                     redo = true;
                     break;
                 }
                 *wordOut = upperChar(*index.classes, *wordOut);
             } else if (covered - wordIn >= 2 && allCapitals(flow, text, wordIn, covered)) {
                 // Two capitals and no small letter: a word of capitals so far.
-                toCapitals(*index.classes, wordOut, at);
+                toCapitals(*index.classes, wordOutNow(), at);
                 capitals = true;
             } else {
                 redo = true;
@@ -282,7 +311,7 @@ size_t flowFrom(FlowRows& flow, const unsigned char* text, size_t p, OutputSpan&
         row = rowAfter(flow.classes[text[p - 1]], capitals);
     }
     if (redo) {
-        at = wordOut;
+        at = wordOutNow();
         p = wordIn;
     }
     out.at = at;

@@ -218,13 +218,14 @@ size_t encodeQuickly(const unsigned char* bytes, size_t length, EngineToUnicode&
             out += putUtf8(characterOfCode(*alphabet, byte), out);
             return;
         }
-        const Encoding encoding = encodings[byte];
-        if (encoding.length == 0) {
+        const Encoding& encoding = encodings[byte];
+        const size_t n = encoding.length;
+        if (n == 0) {
             out += characters.putNextHeld(out);
             return;
         }
         std::memcpy(out, &encoding, 4); // within utf8Room: no character takes more than three
-        out += encoding.length;
+        out += n;
     };
     const unsigned char* const end = bytes + length;
     for (; end - bytes >= 8; bytes += 8) {
@@ -236,6 +237,7 @@ size_t encodeQuickly(const unsigned char* bytes, size_t length, EngineToUnicode&
             std::memcpy(out, &eight, 8);
             out += 8;
         } else {
+#pragma GCC unroll 8
             for (int k = 0; k < 8; ++k)
                 one(bytes[k]);
         }

@@ -19,42 +19,51 @@ FlowEntry slowEntry() {
     return entry;
 }
 
-// The entry for an action at the letter `here`, with the letter `next` after it when `hasNext`. Rules
-// write small letters (the scan does not flow otherwise), so a word of capitals writes their capitals,
-// and a first capital writes its first byte as one, which is all the word's re-casing would change.
-FlowEntry entryOf(const FlowRows& flow, const DirectAction& action, Casing casing, unsigned char here,
-                  unsigned char next, bool hasNext) {
-    const int32_t consumed = action.consumed;
-    if (action.length < 0 || consumed < 1 || consumed > 2 || (consumed == 2 && !hasNext))
+// The entry for `length` bytes written for `consumed` letters from the position's on, of which
+// `letters` holds the first `known`. Rules write small letters (the scan does not flow otherwise), so a
+// word of capitals writes their capitals, and a first capital writes its first byte as one, which is all
+// the word's re-casing would change.
+FlowEntry entryOf(const FlowRows& flow, const unsigned char* bytes, int32_t length, int32_t consumed,
+                  Casing casing, const unsigned char (&letters)[3], int32_t known) {
+    if (length < 0 || length > 4 || consumed < 1 || consumed > known)
         return slowEntry();
     bool capitals = casing == Capitals;
-    unsigned char last = flow.classes[here];
-    if (consumed == 2) {
-        last = flow.classes[next];
-        const bool upper = (last & CC_UPPER) != 0;
-        // A word of small letters with a capital inside, or of capitals with a small one, is re-cased
-        // the long way.
-        if (last == 0 || (casing == Small && upper) || (casing == Capitals && !upper))
+    int32_t upper = 0;
+    for (int32_t k = 1; k < consumed; ++k) {
+        if (flow.classes[letters[k]] == 0)
             return slowEntry();
-        // A first capital and a second: the word's first two letters are capitals.
-        if (casing == FirstCapital)
-            capitals = upper;
+        upper += (flow.classes[letters[k]] & CC_UPPER) != 0;
     }
+    // A word of small letters with a capital inside, or of capitals with a small one, is re-cased the
+    // long way; a first capital and capitals after it begin a word of capitals.
+    const bool allUpper = upper == consumed - 1;
+    if ((casing == Small && upper > 0) || (casing != Small && upper > 0 && !allUpper) ||
+        (casing == Capitals && !allUpper))
+        return slowEntry();
+    if (casing == FirstCapital && consumed > 1)
+        capitals = allUpper;
     const CharClassTable& classes = *flow.index->classes;
     FlowEntry entry{};
-    std::memcpy(entry.bytes, action.bytes, 4);
-    entry.length = action.length;
+    std::memcpy(entry.bytes, bytes, static_cast<size_t>(length));
+    entry.length = static_cast<int8_t>(length);
     entry.consumed = static_cast<uint8_t>(consumed);
-    entry.rowAt = static_cast<uint16_t>(rowAfter(last, capitals) * 256);
+    entry.rowAt = static_cast<uint16_t>(rowAfter(flow.classes[letters[consumed - 1]], capitals) * 256);
     if (capitals) {
-        for (int k = 0; k < action.length; ++k)
+        for (int k = 0; k < length; ++k)
             entry.bytes[k] = upperChar(classes, entry.bytes[k]);
     } else if (casing == FirstCapital) {
-        if (action.length == 0) // nothing to carry the capital
+        if (length == 0) // nothing to carry the capital
             return slowEntry();
         entry.bytes[0] = upperChar(classes, entry.bytes[0]);
     }
     return entry;
+}
+
+// The same for a direct action at the letter `here`, with the letter `next` after it when `hasNext`.
+FlowEntry entryOf(const FlowRows& flow, const DirectAction& action, Casing casing, unsigned char here,
+                  unsigned char next, bool hasNext) {
+    const unsigned char letters[3] = {here, next, 0};
+    return entryOf(flow, action.bytes, action.length, action.consumed, casing, letters, hasNext ? 2 : 1);
 }
 
 Casing casingOf(uint16_t row, unsigned char letter) {
@@ -92,6 +101,7 @@ bool openFlowRows(FlowRows& flow, const CharClassTable& classes, const RuleIndex
     if (!flow.rows)
         return false;
     flow.index = &index;
+    flow.script = direction == CyrToLat ? CC_CYRILLIC : CC_LATIN;
     flow.count = kMainRows;
     flow.capacity = kFirstRows;
     std::memset(flow.byNext, 0, sizeof flow.byNext);
@@ -133,6 +143,53 @@ bool openFlowRows(FlowRows& flow, const CharClassTable& classes, const RuleIndex
     return true;
 }
 
+// Where `next` after `here` leaves the candidates to decide and none of them reads further than the
+// byte after `next`, nor looks behind unless `before` is known: the row for that byte, each entry what
+// the candidates give there. False when there is none, or no room for it.
+bool makeThirdRow(FlowRows& flow, const PositionAction& position, Casing casing, unsigned char before,
+                  bool beforeKnown, unsigned char here, unsigned char next, uint16_t& made) {
+    const RuleIndex& index = *flow.index;
+    const Candidates candidates = candidatesAt(index, here, next);
+    const int32_t* first = candidates.first + position.skip * candidates.stride;
+    if (candidates.last - first > 32 * candidates.stride)
+        return false;
+    for (const int32_t* candidate = first; candidate < candidates.last; candidate += candidates.stride) {
+        const PreparedRule& rule = index.prepared[*candidate];
+        if (rule.keyLength - keyByteAtPosition(rule) > 3 ||
+            (rule.form == KeyForm::LookBehind && !beforeKnown))
+            return false;
+    }
+    // A letter of the classes before, for the keys that look behind.
+    unsigned char word[5] = {0, here, next, 0, 0};
+    int32_t p = 1;
+    if (before == 0) {
+        word[0] = here;
+        word[1] = next;
+        p = 0;
+    } else {
+        for (int b = 1; b < 256 && word[0] == 0; ++b)
+            if ((flow.classes[b] & kNeighbourClasses) == before)
+                word[0] = static_cast<unsigned char>(b);
+    }
+    if (!roomForRow(flow))
+        return false;
+    FlowEntry* third = flow.rows + flow.count * 256;
+    const LetterRun end{index.classes, flow.script};
+    auto entryAfter = [&](unsigned char then) {
+        word[p + 2] = then;
+        const PreparedRule* applied = firstMatchingCandidate(index, position, word, end, p, next);
+        const unsigned char letters[3] = {here, next, then};
+        return applied ? entryOf(flow, applied->emitted, applied->emittedLength, applied->consumed, casing,
+                                 letters, flow.classes[then] ? 3 : 2)
+                       : entryOf(flow, &here, 1, 1, casing, letters, 1);
+    };
+    const FlowEntry afterWord = entryAfter(0);
+    for (int t = 0; t < 256; ++t)
+        third[t] = flow.classes[t] == 0 ? afterWord : entryAfter(static_cast<unsigned char>(t));
+    made = static_cast<uint16_t>(flow.count++);
+    return true;
+}
+
 bool makeByNextRow(FlowRows& flow, uint16_t row, unsigned char here) {
     const RuleIndex& index = *flow.index;
     const uint32_t slot = index.actionSlots[here];
@@ -156,6 +213,19 @@ bool makeByNextRow(FlowRows& flow, uint16_t row, unsigned char here) {
                                                      casing, here, byte, true);
         }
         made = static_cast<uint16_t>(flow.count++);
+        // Where the byte after leaves the candidates to decide, the byte after that may.
+        for (int n = 0; n < 256; ++n) {
+            const auto byte = static_cast<unsigned char>(n);
+            const PositionAction& position = actionAt(index.actions, slot, before, byte);
+            if (flow.classes[n] == 0 || position.action.length != kTryCandidates)
+                continue;
+            uint16_t third = 0;
+            if (makeThirdRow(flow, position, casing, before, looksBehind, here, byte, third)) {
+                FlowEntry& entry = flow.rows[made * 256 + n]; // the rows may have moved
+                entry.length = kFlowByNext;
+                entry.rowAt = static_cast<uint16_t>(third * 256);
+            }
+        }
     }
     FlowEntry& entry = flow.rows[row * 256 + here]; // the rows may have moved
     entry.length = kFlowByNext;

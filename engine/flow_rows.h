@@ -4,9 +4,10 @@
 // letter of one of the four consonant and vowel classes in a word of small letters (its first maybe a
 // capital) or of capitals. Its entry for the byte there holds the bytes to write, already cased for
 // that word, how many bytes of the text they cover, and the row of the position after. Where the byte
-// after decides, the entry names a row of its own indexed by that byte. Everything else is "slow" and
+// after decides, the entry names a row of its own indexed by that byte, and where the candidates there
+// read no further than the byte after that, a row indexed by that one. Everything else is "slow" and
 // goes the long way (engine/text_conversion.cpp): word-start rules, candidates, a change of the word's
-// case, passages, joining bytes, the NUL and rules that cover more than two bytes.
+// case, passages, joining bytes, the NUL and rules that cover more than three bytes.
 //
 // The rows are made from the rule index's actions, so they give what the actions give; the rows for
 // the byte after are made when a text first needs them.
@@ -26,21 +27,24 @@ struct FlowEntry {
 };
 static_assert(sizeof(FlowEntry) == 8, "an entry is found by a shift");
 
-constexpr int8_t kFlowSlow = -1;   // the long way
-constexpr int8_t kFlowByNext = -2; // look the byte after up in `row`
+constexpr int8_t kFlowSlow = -1; // the long way
+constexpr int8_t kFlowByNext =
+    -2; // look the byte after up in `rowAt` (in a row for the byte after, the one after that)
 constexpr int8_t kFlowUnmade = -3; // the same once that row is made: the long way makes it
 constexpr uint16_t kStartRow = 0;  // a word's start, or between words
 constexpr uint16_t kSmallRows = 1; // + the letter before's classes & kNeighbourClasses
 constexpr uint16_t kUpperRows = 5; // the same in a word of capitals
 constexpr uint16_t kMainRows = 9;
 // A byte's actions past its first, 255 for each letter before, make at most two rows for the byte after
-// (a small letter's; a capital's at a word's start and in a word of capitals): the index's bound on
-// actions bounds the rows.
+// (a small letter's; a capital's at a word's start and in a word of capitals), so the index's bound on
+// actions bounds those. The rows for the byte after that are made while there is room; past it, their
+// positions go the long way.
 constexpr uint32_t kMostFlowRows = 256; // 512 KB, so that a row's place fits rowAt
-static_assert(kMainRows + 2 * (kMostActions / 255) <= kMostFlowRows, "every row that can be wanted is had");
+static_assert(kMainRows + 2 * (kMostActions / 255) <= kMostFlowRows, "the rows for the byte after fit");
 
 struct FlowRows {
     const RuleIndex* index = nullptr;
+    unsigned char script = 0;   // CC_CYRILLIC or CC_LATIN: the letters converted
     unsigned char classes[256]; // a letter's classes; 0 for a byte that is no letter of the source script
     FlowEntry* rows = nullptr;  // owned: rows after rows, 256 entries each
     uint32_t count = 0;

@@ -161,8 +161,14 @@ struct FlowRun {
                 return false;
             entry = rows + entry->rowAt + s[1];
             length = entry->length;
-            if (length < 0)
-                return false;
+            if (length < 0) {
+                if (length != kFlowByNext)
+                    return false;
+                entry = rows + entry->rowAt + s[2];
+                length = entry->length;
+                if (length < 0)
+                    return false;
+            }
         }
         std::memcpy(at, entry->bytes, 4);
         at += length;
@@ -183,6 +189,8 @@ size_t writtenByRows(const FlowEntry* rows, const unsigned char* text, size_t fr
         const FlowEntry* entry = current + text[s];
         if (entry->length == kFlowByNext)
             entry = rows + entry->rowAt + text[s + 1];
+        if (entry->length == kFlowByNext)
+            entry = rows + entry->rowAt + text[s + 2];
         if (entry->length < 0) // not taken by the rows: cannot be, and must not loop
             break;
         written += static_cast<size_t>(entry->length);

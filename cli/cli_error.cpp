@@ -32,7 +32,9 @@ std::string messageOf(const Failure& failure) {
     case CliError::InvalidUtf8:
         return subject + ": invalid UTF-8 at byte offset " + detail + " (--cp1251 reads single-byte text)";
     case CliError::WritesHeldPlace:
-        return subject + ": the table writes the byte 0x98, which no character has";
+        // With an offset when the text before it is written: a pipe, converted as it comes.
+        return subject + ": the table writes the byte 0x98, which no character has" +
+               (detail.empty() ? "" : ": the text from byte offset " + detail + " on is not written");
     case CliError::NoMemoryFor: return "not enough memory for " + subject;
     case CliError::CannotWrite: return "cannot write the output: " + detail;
     case CliError::CannotExplain:

@@ -20,7 +20,7 @@ enum class CliError {
     // Runtime errors: exit status 1.
     CannotRead,            // subject: the input as shown; detail: why
     InvalidUtf8,           // subject: the input as shown; detail: the byte offset
-    WritesHeldPlace,       // subject: the input as shown
+    WritesHeldPlace,       // subject: the input as shown; detail: the offset not written from, or empty
     NoMemoryFor,           // subject: what the memory was for
     CannotWrite,           // detail: why
     CannotExplain,         //

@@ -38,6 +38,19 @@ bool writesInCodePage(const ConversionTable& table, Direction direction) {
     return true;
 }
 
+bool mayLoseHeldPlaces(const ConversionTable& table, Direction direction) {
+    if (mayMoveHeldPlaces(table, direction) || hasClass(*table.classes, kHeldPlace, CC_LATIN | CC_CYRILLIC) ||
+        table.classes->joins[kHeldPlace])
+        return true;
+    const bool toLatin = direction == CyrToLat;
+    const ConversionRule* rules = toLatin ? table.cyrToLatRules : table.latToCyrRules;
+    const int32_t count = toLatin ? table.cyrToLatCount : table.latToCyrCount;
+    for (int32_t r = 0; r < count; ++r)
+        if (std::strchr(toLatin ? rules[r].cyrillic : rules[r].latin, static_cast<char>(kHeldPlace)))
+            return true;
+    return false;
+}
+
 namespace {
 
 // Whether a rule of the direction's list reads the apostrophe ’ in its key: only then is ʼ read as the

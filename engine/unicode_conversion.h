@@ -29,6 +29,11 @@ bool mayMoveHeldPlaces(const ConversionTable& table, Direction direction);
 // direction as it stands (engine/code_page_text.h).
 bool writesInCodePage(const ConversionTable& table, Direction direction);
 
+// Whether a held place may come out other than it went in: mayMoveHeldPlaces, or the words may take it
+// in (it is a letter or joins them) or a rule's key holds it. Otherwise a text's held places are all
+// written back in their places, and only the conversion can tell.
+bool mayLoseHeldPlaces(const ConversionTable& table, Direction direction);
+
 // One text, taken in one of the codecs, converted once and given out in either.
 class UnicodeConversion {
 public:

@@ -22,6 +22,10 @@ bool readFileSize(std::FILE* file, uint64_t* size);
 // faster than a read of a large file (a lexicon of 27 MB: 5 ms against 55).
 bool readFileStart(std::FILE* file, unsigned char* into, size_t size);
 
+// Whether an open stream is a regular file, which can be read again from where it was: not a pipe, a
+// device or a console.
+bool isRegularFile(std::FILE* file);
+
 // What a path names, for a reader that takes a file whole: a device or a pipe would be read for ever,
 // and a folder gives nothing. Missing also when the path cannot be looked at; opening the file then
 // tells why.

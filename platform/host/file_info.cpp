@@ -38,6 +38,11 @@ bool readFileSize(std::FILE* file, uint64_t* size) {
     return true;
 }
 
+bool isRegularFile(std::FILE* file) {
+    struct stat info;
+    return file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 PathKind pathKind(const char* path) {
     struct stat info;
     if (!path || !*path || stat(path, &info) != 0)

@@ -64,6 +64,11 @@ bool readFileStart(std::FILE* file, unsigned char* into, size_t size) {
     return std::fseek(file, 0, SEEK_SET) == 0 && std::fread(into, 1, size, file) == size;
 }
 
+bool isRegularFile(std::FILE* file) {
+    const intptr_t handle = file ? _get_osfhandle(_fileno(file)) : -1;
+    return handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) == FILE_TYPE_DISK;
+}
+
 PathKind pathKind(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)

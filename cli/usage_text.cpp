@@ -37,4 +37,8 @@ const char kHelp[] =
     "The FILEs are converted one after the other (standard input when there are none, or for -)\n"
     "and written to standard output; one that cannot be read is told, the others are converted\n"
     "and the exit status is 1. In UTF-8, characters that code page 1251 cannot hold pass through\n"
-    "unchanged. A Windows console is read and written as characters, whatever its code page.\n";
+    "unchanged. A Windows console is read and written as characters, whatever its code page.\n"
+    "\n"
+    "Input that is refused (not UTF-8, or a table that writes the byte 0x98) writes nothing when it\n"
+    "is a file. A pipe is converted as it comes: at the first fault the conversion stops, what is\n"
+    "written so far stays, the message names the byte offset, and the exit status is 1.\n";

@@ -652,7 +652,9 @@ class Cli(unittest.TestCase):
         self.assertIn(b"locked.ini: Permission denied", self.run_cli(*args, preexec_fn=as_nobody)[2])
 
     # Out of memory is an error that names what it was for, not an abort (the host, under a limit).
-    # On Windows, files past the 32-bit address space, which the runtime too must survive.
+    # On Windows, files past the 32-bit address space, which the runtime too must survive. The text is
+    # converted in pieces, so that a text of any size converts, in a 32-bit process too, and only what
+    # is read whole can run out.
     def test_running_out_of_memory_is_an_error(self):
         import resource
         limit = 600 << 20
@@ -668,16 +670,33 @@ class Cli(unittest.TestCase):
                 f.truncate(size)
             return name
 
-        big = sparse("big.txt", b"", size)
+        def run(args, stdin, out):
+            with tempfile.TemporaryFile() as err:
+                done = subprocess.run(([EMULATOR] if EMULATOR else []) + [PROGRAM] + args, stdin=stdin,
+                                      stdout=out, stderr=err, cwd=self.dir, timeout=300, preexec_fn=limited)
+                err.seek(0)
+                return done.returncode, err.read()
+
+        # 768 MiB of "а ": more than the limit, and more than a 32-bit converter could hold whole.
+        big = "big.txt"
+        with open(os.path.join(self.dir, big), "wb") as f:
+            for _ in range(1 << 8):
+                f.write("а ".encode() * (1 << 20))
+        inputs = [(["--to-latin"], b"a a ", 1 << 29)]
+        if not EMULATOR:  # Wine takes half a minute for each
+            inputs += [(["--to-latin", big], b"a a ", 1 << 29),
+                       (["--to-latin", "--cp1251", big], b"R\xb0 R", 3 << 28)]
+        for args, start, written in inputs:
+            with open(os.path.join(self.dir, big), "rb") as stdin, tempfile.TemporaryFile() as out:
+                code, message = run(args, stdin, out)
+                out.seek(0)
+                self.assertEqual((code, message, out.read(4), os.fstat(out.fileno()).st_size),
+                                 (0, b"", start, written), args)
+        os.remove(os.path.join(self.dir, big))
         # A word list of lines is read whole; one without a line end in its first megabyte is refused.
         words = sparse("words.txt", b"a\n", size)
         table = sparse("big.ini", ini("[T:Common]\nа a\n[T:Options]\n"), size)
-        cases = [
-            (["--to-latin", big], "big.txt"),
-            (["--to-latin", "--cp1251", big], "big.txt"),
-            (["--to-latin"], "standard input"),
-            (["--to-cyrillic", "--dictionary", words], "the word list words.txt"),
-        ]
+        cases = [(["--to-cyrillic", "--dictionary", words], "the word list words.txt")]
         # Under a limit the table file's lines run out of memory; in 2 GB they fit. So do the findings of
         # the check, one for each of ten million lines that the tables themselves skip, after the load.
         if not EMULATOR:
@@ -685,17 +704,43 @@ class Cli(unittest.TestCase):
             self.write("lines.ini", ini("[T:Common]\nа a\n" + "б\n" * 10_000_000))
             cases.append((["--check", "--ini", "lines.ini"], "the check of the table file"))
         for args, what in cases:
-            stdin = open(os.path.join(self.dir, big), "rb") if args == ["--to-latin"] else subprocess.DEVNULL
-            with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-                done = subprocess.run(([EMULATOR] if EMULATOR else []) + [PROGRAM] + args, stdin=stdin,
-                                      stdout=out, stderr=err, cwd=self.dir, timeout=120, preexec_fn=limited)
-                err.seek(0)
-                message = err.read()
-            if stdin is not subprocess.DEVNULL:
-                stdin.close()
-            self.assertEqual(done.returncode, 1, (args, message))
+            code, message = run(args, subprocess.DEVNULL, subprocess.DEVNULL)
+            self.assertEqual(code, 1, (args, message))
             self.assertIn(b"morvane-convert: not enough memory for " + what.encode(), message, args)
             self.assertEqual(message.count(b"morvane-convert: "), 1, (args, message))
+
+    # A refused file writes nothing, however long: a file longer than a piece is read twice, checked
+    # first. A pipe cannot be read twice: it is converted as it comes, and the first fault stops it, what
+    # is written before it kept and the message naming the offset.
+    def test_a_refused_file_writes_nothing_and_a_pipe_stops_at_the_fault(self):
+        prose = "Щеше и юг, ".encode() * 100000  # more than a piece, and no а for the table below
+        self.write("held.ini", b"[T:Common]\n\xe0 \x98\n\xf9 sht\n")
+        cases = [
+            ([], prose + b"\xc0\xaf" + prose, "invalid UTF-8 at byte offset %d" % len(prose)),
+            (["--ini", "held.ini"], prose + "😀".encode() + prose, "the table writes the byte 0x98"),
+        ]
+        for args, text, message in cases:
+            self.write("in.txt", text)
+            self.write("before.txt", text[:len(prose)])
+            _, before, _ = self.run_cli("--to-latin", *args, "before.txt")
+            self.expect_error(1, "in.txt: " + message, "--to-latin", *args, "in.txt")
+            # Standard input that is a file is a file.
+            with open(os.path.join(self.dir, "in.txt"), "rb") as stdin, tempfile.TemporaryFile() as out, \
+                    tempfile.TemporaryFile() as err:
+                done = subprocess.run(([EMULATOR] if EMULATOR else []) + [PROGRAM, "--to-latin"] + args,
+                                      stdin=stdin, stdout=out, stderr=err, cwd=self.dir, timeout=120)
+                err.seek(0)
+                told = err.read()
+                self.assertEqual((done.returncode, os.fstat(out.fileno()).st_size), (1, 0), told)
+                self.assertIn(b"morvane-convert: standard input: " + message.encode(), told)
+            code, out, err = self.run_cli("--to-latin", *args, stdin=text)
+            self.assertEqual(code, 1, err)
+            self.assertIn(b"morvane-convert: standard input: " + message.encode(), err)
+            self.assertTrue(out and before.startswith(out), (len(out), len(before)))
+            if "0x98" in message:
+                # Named: the offset from which nothing is written, the end of what is.
+                offset = int(err.split(b"from byte offset ")[1].split()[0])
+                self.assertEqual(out, self.run_cli("--to-latin", *args, stdin=text[:offset])[1])
 
     # A table that brackets with the held place and writes it too would give a character's place to
     # another with equal counts: that is the error of a table that writes the byte, not a text.

@@ -99,8 +99,8 @@ bool writeSome(const char* bytes, size_t size, void*) { return writeOutput(bytes
 
 enum class Result { Done, Unread, Stop };
 
-// The failure of an outcome; `streamed` when output may already have been written.
-Failure failureOf(const TextStream& stream, StreamOutcome outcome, const Reader& reader, bool streamed) {
+// The failure of an outcome; `written` when output may have been written before the fault.
+Failure failureOf(const TextStream& stream, StreamOutcome outcome, const Reader& reader, bool written) {
     const std::string offset = std::to_string(stream.faultOffset());
     switch (outcome) {
     case StreamOutcome::Converted: break;
@@ -108,7 +108,7 @@ Failure failureOf(const TextStream& stream, StreamOutcome outcome, const Reader&
     case StreamOutcome::InvalidText: return Failure{CliError::InvalidUtf8, std::string(), offset};
     case StreamOutcome::HeldPlaceMoved:
         return Failure{CliError::WritesHeldPlace, std::string(),
-                       streamed && stream.faultOffset() > 0 ? offset : std::string()};
+                       written && stream.faultOffset() > 0 ? offset : std::string()};
     case StreamOutcome::NotRead:
         return Failure{CliError::CannotRead, std::string(), std::strerror(reader.cause)};
     case StreamOutcome::NotWritten: break;
@@ -130,11 +130,12 @@ Result convertInput(TextStream& stream, Reader& reader, Failure& failure) {
         reader.cause = errno;
         outcome = StreamOutcome::NotRead;
     }
-    if (outcome == StreamOutcome::Converted)
+    const bool checked = outcome != StreamOutcome::Converted;
+    if (!checked)
         outcome = stream.convert(ends);
     if (outcome == StreamOutcome::Converted)
         return Result::Done;
-    failure = failureOf(stream, outcome, reader, true);
+    failure = failureOf(stream, outcome, reader, !checked);
     // As cat does: a file that cannot be read is told, and the other files converted all the same.
     return outcome == StreamOutcome::NotRead ? Result::Unread : Result::Stop;
 }

@@ -724,6 +724,7 @@ class Cli(unittest.TestCase):
             self.write("before.txt", text[:len(prose)])
             _, before, _ = self.run_cli("--to-latin", *args, "before.txt")
             self.expect_error(1, "in.txt: " + message, "--to-latin", *args, "in.txt")
+            self.assertNotIn(b"is not written", self.run_cli("--to-latin", *args, "in.txt")[2])
             # Standard input that is a file is a file.
             with open(os.path.join(self.dir, "in.txt"), "rb") as stdin, tempfile.TemporaryFile() as out, \
                     tempfile.TemporaryFile() as err:

@@ -66,9 +66,11 @@ bool TextCuts::letterAt(const unsigned char* p, const unsigned char* end) const 
 
 bool TextCuts::letterBefore(const unsigned char* start, const unsigned char* p) const {
     const unsigned char* lead = p;
-    for (int back = 0; back < 4 && lead > start; ++back)
-        if (!utf8_ || !isContinuation(*--lead))
+    for (int back = 0; back < 4 && lead > start; ++back) {
+        --lead;
+        if (!utf8_ || !isContinuation(*lead))
             return letterAt(lead, p);
+    }
     return false;
 }
 

@@ -2,7 +2,8 @@
 // is done, so that memory is bounded by the longest piece rather than by the text.
 //
 // The pieces end where engine/text_cuts.h finds that the text may be cut, so that together they give
-// what the whole text converted at once gives.
+// what the whole text converted at once gives. Each is a text of its own to the conversion: the memo of
+// a dictionary's fixed answers lasts a piece.
 #pragma once
 
 #include "engine/conversion_table.h"

@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -63,65 +64,30 @@ std::optional<std::string> wholeUtf8(ConversionTable& table, Direction direction
     return ends.written;
 }
 
+std::vector<std::string> split(const std::string& list) {
+    std::vector<std::string> parts;
+    for (size_t from = 0, bar = 0; bar != std::string::npos; from = bar + 1)
+        parts.push_back(list.substr(from, (bar = list.find('|', from)) - from));
+    return parts;
+}
+
 // Words of both scripts in every case, long and short, whitespace of every kind, passages, joining
-// apostrophes, characters the code page lacks, NULs and the byte 0x98 (in code page text).
+// apostrophes, NULs, and characters beyond the code page (the byte 0x98 in code page text).
 std::string randomText(std::mt19937& random, bool cp1251, size_t parts) {
-    static const std::vector<std::string> pieces = {"щастие",
-                                                    "Щастие",
-                                                    "ЩАСТИЕ",
-                                                    "щАстИе",
-                                                    "юг",
-                                                    "Ялта",
-                                                    "ъгъл",
-                                                    "жжжжжжжжжжжжжжжжжжжжжжжж",
-                                                    "ёж",
-                                                    "ї",
-                                                    "мʼята",
-                                                    "п'ять",
-                                                    "shtastie",
-                                                    "Shtastie",
-                                                    "SHTASTIE",
-                                                    "zhivot",
-                                                    "ZhIvOt",
-                                                    "yug",
-                                                    "Yalta",
-                                                    "ts",
-                                                    "sh",
-                                                    "x",
-                                                    "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
-                                                    "ikea",
-                                                    "IKEA",
-                                                    "don't",
-                                                    "~",
-                                                    "~",
-                                                    "~",
-                                                    " ",
-                                                    " ",
-                                                    " ",
-                                                    "  ",
-                                                    "\t",
-                                                    "\n",
-                                                    "\r\n",
-                                                    ",",
-                                                    ".",
-                                                    "-",
-                                                    "'",
-                                                    "’",
-                                                    "1984",
-                                                    "😀",
-                                                    "é",
-                                                    "ѝ",
-                                                    std::string(1, '\0')};
+    static const std::vector<std::string> pieces = split(
+        "щастие|Щастие|ЩАСТИЕ|щАстИе|юг|Ялта|ъгъл|жжжжжжжжжжжжжжжжжжжжжжжж|ёж|ї|п'ять|shtastie|Shtastie|"
+        "SHTASTIE|zhivot|ZhIvOt|yug|Yalta|ts|sh|x|iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii|ikea|IKEA|don't|~|~|"
+        "~| | | |  |\t|\n|\r\n|,|.|-|'|’|1984");
+    static const std::vector<std::string> beyond = split("😀|é|ѝ|мʼята|и\u0300|i\u0300|ўзор|Ўзор");
     std::string text;
     for (size_t i = 0; i < parts; ++i) {
-        std::string piece = pieces[random() % pieces.size()];
-        if (cp1251) {
-            if (piece == "😀" || piece == "é" || piece == "ѝ" || piece == "мʼята")
-                piece = "\x98";
-            else if (piece[0] != '\0')
-                piece = ::cp1251(piece);
-        }
-        text += piece;
+        const size_t k = random() % (pieces.size() + beyond.size() + 1);
+        if (k == pieces.size() + beyond.size())
+            text += '\0';
+        else if (k < pieces.size())
+            text += cp1251 ? ::cp1251(pieces[k]) : pieces[k];
+        else
+            text += cp1251 ? "\x98" : beyond[k - pieces.size()];
     }
     return text;
 }
@@ -140,23 +106,37 @@ public:
     bool answersAreFixed() override { return true; }
 };
 
+// The shipped tables, and with `extra` the tables of a file of those bytes besides.
 struct Shipped {
     TableRegistry registry;
-    Shipped() {
+    TableRegistry extras;
+    explicit Shipped(const std::string& extra = std::string()) {
         FileTime time = 0;
         EXPECT_TRUE(ScanTableFile(registry, MORVANE_SOURCE_DIR "/data/MORVANE.INI", false, &time));
+        if (extra.empty())
+            return;
+        const char* path = "./text-stream-tables.ini";
+        FILE* file = std::fopen(path, "wb");
+        std::fwrite(extra.data(), 1, extra.size(), file);
+        std::fclose(file);
+        EXPECT_TRUE(ScanTableFile(extras, path, false, &time));
+        std::remove(path);
     }
     ConversionTable& table(const char* name) {
-        const int32_t index = registry.findByName(name);
+        TableRegistry& in = registry.findByName(name) >= 0 ? registry : extras;
+        const int32_t index = in.findByName(name);
         EXPECT_GE(index, 0) << name;
-        return registry.tables[index];
+        return in.tables[index];
     }
 };
 
 } // namespace
 
 TEST(TextStream, PiecesGiveWhatTheWholeTextGives) {
-    Shipped shipped;
+    // Its bounding character, the apostrophe, joins the letters either side of it into one word.
+    Shipped shipped(
+        "[Joined:Common]\r\n\xE0 a\r\n\xE4 d\r\n\xEE o\r\n\xED n\r\n\xF2 t\r\n\xE8 i\r\n\xEA k\r\n"
+        "[Joined:Options]\r\nNonTransBoundingChar='\r\nCyrillicLetters=All\r\n");
     FixedDictionary dictionary;
     std::mt19937 random(22);
     struct Case {
@@ -165,9 +145,10 @@ TEST(TextStream, PiecesGiveWhatTheWholeTextGives) {
         bool dictionary;
     };
     const Case cases[] = {
-        {"Bulgarian", false, false}, {"Bulgarian", true, false}, {"Russian", false, false},
-        {"Ukrainian", true, false},  {"Ukrainian", false, true}, {"Bulgarian", true, true},
-        {"Serbian", false, false},   {"ISO 9", false, false},    {"Bulgarian chat", false, true},
+        {"Bulgarian", false, false},  {"Bulgarian", true, false}, {"Russian", false, false},
+        {"Ukrainian", true, false},   {"Ukrainian", false, true}, {"Bulgarian", true, true},
+        {"Serbian", false, false},    {"ISO 9", false, false},    {"Bulgarian chat", false, true},
+        {"Belarusian", false, false}, {"Joined", false, false},   {"Joined", true, false},
     };
     for (const Case& c : cases) {
         ConversionTable& table = shipped.table(c.table);

@@ -76,7 +76,7 @@ bool TextCuts::letterBefore(const unsigned char* start, const unsigned char* p) 
 
 size_t TextCuts::lastCut(const unsigned char* bytes, size_t from, size_t size) const {
     const CharClassTable& classes = *table_.classes;
-    for (size_t cut = size - 1; cut > from; --cut)
+    for (size_t cut = size > 0 ? size - 1 : 0; cut > from; --cut)
         if (isAsciiSpace(bytes[cut - 1]) && !classes.joins[bytes[cut - 1]] &&
             letterAt(bytes + cut, bytes + size))
             return cut;

@@ -20,19 +20,6 @@
 
 namespace {
 
-MemoryBlock blockWithBytes(const char* bytes, size_t length) {
-    MemoryBlock block = allocBlock(length + 1);
-    void* data = block ? lockBlock(block) : nullptr;
-    if (!data) {
-        freeBlock(block);
-        return nullptr;
-    }
-    std::memcpy(data, bytes, length);
-    static_cast<char*>(data)[length] = 0;
-    unlockBlock(block);
-    return block;
-}
-
 // Explains the text in `source` (freed here, null when it could not be had).
 bool explain(ConversionTable& table, Direction direction, const char* shownPath, MemoryBlock source,
              bool cp1251) {

@@ -31,19 +31,6 @@ StreamOutcome outcomeOf(UnicodeOutcome outcome) {
     return StreamOutcome::NotWritten;
 }
 
-MemoryBlock blockWithBytes(const unsigned char* bytes, size_t length) {
-    MemoryBlock block = allocBlock(length + 1);
-    void* data = block ? lockBlock(block) : nullptr;
-    if (!data) {
-        freeBlock(block);
-        return nullptr;
-    }
-    std::memcpy(data, bytes, length);
-    static_cast<char*>(data)[length] = 0;
-    unlockBlock(block);
-    return block;
-}
-
 } // namespace
 
 TextStream::TextStream(ConversionTable& table, Direction direction, bool cp1251, size_t pieceBytes,

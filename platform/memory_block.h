@@ -28,3 +28,6 @@ void freeBlock(MemoryBlock block);
 
 // A new block with a byte copy of the whole of `source` (null yields null); null when it cannot be had.
 MemoryBlock copyBlock(MemoryBlock source);
+
+// A new block holding `length` bytes from `bytes` and a NUL after them; null when it cannot be had.
+MemoryBlock blockWithBytes(const void* bytes, size_t length);

@@ -20,3 +20,16 @@ MemoryBlock copyBlock(MemoryBlock source) {
     }
     return copy;
 }
+
+MemoryBlock blockWithBytes(const void* bytes, size_t length) {
+    MemoryBlock block = allocBlock(length + 1);
+    void* data = block ? lockBlock(block) : nullptr;
+    if (!data) {
+        freeBlock(block);
+        return nullptr;
+    }
+    std::memcpy(data, bytes, length);
+    static_cast<char*>(data)[length] = 0;
+    unlockBlock(block);
+    return block;
+}
